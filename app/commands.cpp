@@ -1,0 +1,109 @@
+// Menu commands: each question, the check marks it moves, and the new game that follows.
+#include "app/commands.h"
+
+#include <string>
+
+#include "app/app_state.h"
+#include "app/main_menu.h"
+#include "art/dialog_boxes.h"
+#include "art/dialog_templates.h"
+#include "art/piece_sets.h"
+#include "board/new_game.h"
+#include "diag/log.h"
+
+namespace talvenor {
+
+namespace {
+
+constexpr const char* kCaption = "Talvenor";
+constexpr uint32_t kQuestion = kMbYesNo | kMbIconQuestion;
+constexpr uint32_t kModeCommands[] = {kCmdHumanVsComputer, kCmdHumanVsHuman, kCmdSetUpBoard};
+constexpr int kLevelCount = 10;
+
+bool Ask(Hwnd hwnd, const std::string& question, const char* pszCaption = kCaption) {
+    return MessageBox(hwnd, question, pszCaption, kQuestion) == kIdYes;
+}
+
+// Checks one item of a group and clears the others.
+template <size_t N>
+void CheckOnly(Menu* pMenu, const uint32_t (&group)[N], uint32_t nChecked) {
+    for (uint32_t nId : group) CheckMenuItem(pMenu, nId, nId == nChecked);
+}
+
+void SwitchMode(Hwnd hwnd, Menu* pMenu, uint32_t nCommand, const char* pszQuestion) {
+    if (IsMenuChecked(pMenu, nCommand) || !Ask(hwnd, pszQuestion)) return;
+    CheckOnly(pMenu, kModeCommands, nCommand);
+    bSetupMode = nCommand == kCmdSetUpBoard;
+    StartGameForMode(hwnd, pMenu);
+}
+
+void SwitchLevel(Hwnd hwnd, Menu* pMenu, uint32_t nCommand) {
+    const int nLevel = int(nCommand - kCmdLevel1) + 1;
+    if (IsMenuChecked(pMenu, nCommand) || !Ask(hwnd, "Difficulty " + std::to_string(nLevel) + "?"))
+        return;
+    for (int i = 0; i < kLevelCount; ++i) CheckMenuItem(pMenu, kCmdLevel1 + i, kCmdLevel1 + i == nCommand);
+    StartGameForMode(hwnd, pMenu);
+}
+
+const ArtSet* ArtSetOfCommand(uint32_t nCommand) {
+    for (const ArtSet& set : aArtSets)
+        if (set.nCommand == nCommand) return &set;
+    return nullptr;
+}
+
+void SwitchArtSet(Hwnd hwnd, Menu* pMenu, const ArtSet& set) {
+    if (IsMenuChecked(pMenu, set.nCommand) || !Ask(hwnd, set.pszQuestion)) return;
+    for (const ArtSet& other : aArtSets) CheckMenuItem(pMenu, other.nCommand, other.nCommand == set.nCommand);
+    CheckMenuItem(pMenu, kCmdCustom, false);
+    LoadPieceSet(pMenu, nullptr);
+    StartGameForMode(hwnd, pMenu);
+}
+
+}  // namespace
+
+void StartGameForMode(Hwnd hwnd, Menu* pMenu) {
+    if (IsMenuChecked(pMenu, kCmdHumanVsComputer)) {
+        EnableMenuPopup(pMenu, kPopupDifficulty, true);
+        DrawMenuBar(hwnd);
+        NewGame(hwnd, pMenu);
+        InvalidateRect(hwnd, nullptr);
+    } else if (IsMenuChecked(pMenu, kCmdHumanVsHuman)) {
+        EnableMenuPopup(pMenu, kPopupDifficulty, false);
+        DrawMenuBar(hwnd);
+        NewGame(hwnd, pMenu);
+        InvalidateRect(hwnd, nullptr);
+    }
+}
+
+bool OnCommand(Hwnd hwnd, Menu* pMenu, uint32_t nCommand, intptr_t lParam) {
+    if (const ArtSet* pSet = ArtSetOfCommand(nCommand)) {
+        SwitchArtSet(hwnd, pMenu, *pSet);
+        return true;
+    }
+    if (nCommand >= kCmdLevel1 && nCommand <= kCmdLevel10) {
+        SwitchLevel(hwnd, pMenu, nCommand);
+        return true;
+    }
+    switch (nCommand) {
+        case kCmdAbout:
+            RunDialog(hwnd, kDialogAbout, AboutDialogProc, 0);
+            return true;
+        case kCmdExit:
+            if (Ask(hwnd, "Are you sure?", "Quit")) PostMessage(hwnd, kWmClose, 0, 0);
+            return true;
+        case kCmdRestartGame:
+            WriteLog("LParam %i", int(lParam));
+            if (lParam != 0 || Ask(hwnd, "Restart game?")) StartGameForMode(hwnd, pMenu);
+            return true;
+        case kCmdHumanVsComputer:
+            SwitchMode(hwnd, pMenu, nCommand, "Human vs Computer?");
+            return true;
+        case kCmdHumanVsHuman:
+            SwitchMode(hwnd, pMenu, nCommand, "Human vs Human?");
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace talvenor

@@ -1,0 +1,4 @@
+// Talvenor, a chess game: the process entry point.
+#include "app/main_window.h"
+
+int main(int argc, char** argv) { return talvenor::TalvenorMain(argc, argv); }

@@ -1,0 +1,75 @@
+// Start-up, the main window procedure's dispatch and the orderly end.
+#include "app/main_window.h"
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "app/main_menu.h"
+#include "app/mouse.h"
+#include "app/one_instance.h"
+#include "app/painting.h"
+#include "art/piece_sets.h"
+#include "board/new_game.h"
+#include "diag/display_mode.h"
+#include "diag/log.h"
+#include "platform/instance.h"
+
+namespace talvenor {
+
+intptr_t MainWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    hMenuMain = GetMenu(hwnd);
+    switch (msg) {
+        case kWmCreate:
+            return 0;
+        case kWmDestroy:
+            FreePieceArt();
+            LeaveFullScreenMode();
+            PostQuitMessage(0);
+            return 0;
+        case kWmPaint:
+            OnPaint(hwnd);
+            return 0;
+        case kWmClose:
+            DestroyWindow(hwnd);
+            return 0;
+        case kWmActivateApp:
+            return 0;
+        case kWmCommand:
+            OnCommand(hwnd, hMenuMain, uint32_t(wParam & 0xFFFF), lParam);
+            return 0;
+        case kWmMouseMove:
+            OnMouseMove(hwnd, PointParamX(lParam), PointParamY(lParam));
+            return 0;
+        case kWmLButtonDown:
+            OnLButtonDown(hwnd, PointParamX(lParam), PointParamY(lParam));
+            return 0;
+        case kWmLButtonUp:
+            OnLButtonUp(hwnd, hMenuMain, PointParamX(lParam), PointParamY(lParam));
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+bool CreateMainWindow() {
+    Hwnd hwnd = CreateHostWindow("TALVENOR", MainWndProc, ChessMenu());
+    if (hwnd == nullptr) return false;
+    hwndMain = hwnd;
+    EnterFullScreenMode();
+    LoadStartupArt();
+    AssignPieceArt();
+    ShowHostWindow(hwnd);
+    return true;
+}
+
+int TalvenorMain(int argc, char** argv) {
+    const std::string name = InstanceMutexName();
+    WriteLog("%s", name.c_str());
+    StartHost(argc, argv);
+    OneInstance oneInstance;
+    if (!oneInstance.Check(name)) return 0;
+    if (!CreateMainWindow()) return 0;
+    ListenForLaterInstances(name, hwndMain);
+    return RunMessageLoop();
+}
+
+}  // namespace talvenor

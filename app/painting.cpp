@@ -1,0 +1,60 @@
+// The paint handler and the background it shares with set-up mode.
+#include "app/painting.h"
+
+#include "app/app_state.h"
+#include "app/main_menu.h"
+#include "art/dialog_boxes.h"
+#include "art/dialog_templates.h"
+#include "board/board_state.h"
+#include "board/new_game.h"
+#include "platform/resources.h"
+
+namespace talvenor {
+
+namespace {
+
+constexpr int32_t kCaptionX = 342;
+constexpr int32_t kCaptionY = 425;
+constexpr int32_t kCaptionWidth = 112;
+constexpr int32_t kCaptionHeight = 12;
+
+struct ModeCaption {
+    uint32_t nCommand;
+    const char* pszBitmap;
+};
+constexpr ModeCaption kCaptions[] = {
+    {kCmdHumanVsComputer, "Txt_HVC"}, {kCmdHumanVsHuman, "Txt_HVH"}, {kCmdSetUpBoard, "Txt_SUB"}};
+
+}  // namespace
+
+void DrawBackground(Menu* pMenu) {
+    WindowDc dc(hwndMain);
+    if (BitmapPtr board = LoadBitmap("ChessBoard"))
+        BitBlt(*dc, 0, 0, kClientWidth, kClientHeight, *board, 0, 0, Rop::Copy);
+    for (const ModeCaption& c : kCaptions) {
+        if (!IsMenuChecked(pMenu, c.nCommand)) continue;
+        if (BitmapPtr caption = LoadBitmap(c.pszBitmap))
+            BitBlt(*dc, kCaptionX, kCaptionY, kCaptionWidth, kCaptionHeight, *caption, 0, 0, Rop::Copy);
+    }
+}
+
+void OnPaint(Hwnd hwnd) {
+    {
+        DrawBackground(GetMenu(hwnd));
+        WindowDc dc(hwnd);
+        if (bBoardPlaced) {
+            for (int nSlot = 0; nSlot < kPlayableSlotCount; ++nSlot)
+                if (!abCaptured[nSlot] || abInTray[nSlot])
+                    aPieces[nSlot].Draw(*dc, aPieces[nSlot].x, aPieces[nSlot].y);
+            return;
+        }
+        LayOutInitialPosition(*dc);
+    }
+    // The position is on screen before the start-up screen opens over it.
+    if (bShowIntro) {
+        bShowIntro = 0;
+        RunDialog(hwnd, kDialogStartup, StartupDialogProc, 0);
+    }
+}
+
+}  // namespace talvenor

@@ -1,0 +1,29 @@
+// The art store and the dialog font: the bitmaps every sprite borrows, owned here alone.
+#ifndef ART_ART_STATE_H
+#define ART_ART_STATE_H
+
+#include <array>
+#include <cstdint>
+
+#include "board/slots.h"
+#include "platform/raster.h"
+
+namespace talvenor {
+
+constexpr int kColourCount = 2;
+constexpr int kArtSetCount = 10;
+constexpr int kTraditionalSet = 10;
+
+// ---- the art store ----------------------------------------------------------------------------
+extern std::array<std::array<BitmapPtr, kKindCount>, kColourCount> hbmPieceImage;
+extern std::array<std::array<BitmapPtr, kKindCount>, kColourCount> hbmPieceMask;
+extern std::array<int32_t, kPieceTypeCount> anPieceSet;  // set 1-10 each type is drawn from
+extern BitmapPtr hbmHiWh;  // highlighted light tile, loaded once
+extern BitmapPtr hbmHiBk;  // highlighted dark tile, loaded once
+
+// ---- the dialog font --------------------------------------------------------------------------
+extern const Font hDialogFont;
+
+}  // namespace talvenor
+
+#endif  // ART_ART_STATE_H

@@ -1,0 +1,18 @@
+// The procedures of the start-up screen and the About box.
+#ifndef ART_DIALOG_BOXES_H
+#define ART_DIALOG_BOXES_H
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+namespace talvenor {
+
+// The start-up screen: two pictures, the first framed in black; only OK (or Enter) closes it.
+intptr_t StartupDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// The About box: closes with OK (1) or Escape (2).
+intptr_t AboutDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+
+}  // namespace talvenor
+
+#endif  // ART_DIALOG_BOXES_H

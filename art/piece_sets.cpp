@@ -1,0 +1,118 @@
+// The art store, the set naming rule and the loader driven by the menu's check marks.
+#include "art/piece_sets.h"
+
+#include "art/art_state.h"
+#include "diag/log.h"
+#include "platform/dialog.h"
+#include "platform/resources.h"
+
+namespace talvenor {
+
+std::array<std::array<BitmapPtr, kKindCount>, kColourCount> hbmPieceImage;
+std::array<std::array<BitmapPtr, kKindCount>, kColourCount> hbmPieceMask;
+std::array<int32_t, kPieceTypeCount> anPieceSet = {10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
+BitmapPtr hbmHiWh;
+BitmapPtr hbmHiBk;
+
+const ArtSet aArtSets[10] = {
+    {1, 1022, "&Animals", "Animal Chess Pieces?", "Anim"},
+    {2, 1009, "&Dinosaurs", "Dinosaur Chess Pieces?", "Dino"},
+    {3, 1037, "&Insects", "Insect Chess Pieces?", "Inse"},
+    {4, 1038, "&Mythical 1", "Mythical 1 Chess Pieces?", "Myt1"},
+    {5, 1036, "M&ythical 2", "Mythical 2 Chess Pieces?", "Myt2"},
+    {6, 1039, "&Ocean 1", "Ocean 1 Chess Pieces?", "Oce1"},
+    {7, 1040, "O&cean 2", "Ocean 2 Chess Pieces?", "Oce2"},
+    {8, 1021, "&Realistic", "Realistic Chess Pieces?", "Real"},
+    {9, 1041, "R&eptiles", "Reptiles Chess Pieces?", "Rept"},
+    {10, 1008, "&Traditional", "Traditional Chess Pieces?", ""},
+};
+
+namespace {
+
+constexpr uint32_t kCustomCommand = 1023;
+constexpr int kFirstCustomBox = 1024;
+
+// Kind codes by kind index (King, Queen, Rook, Bishop, Knight, Pawn).
+constexpr const char* kSetKindCodes[kKindCount] = {"Kg", "Qu", "Rk", "Bi", "Kn", "Pn"};
+constexpr const char* kTraditionalKindCodes[kKindCount] = {"Kg", "Quee", "Rook", "Bish", "Knig", "Pawn"};
+constexpr const char* kColourCodes[kColourCount] = {"wh", "bk"};
+
+// The order the check marks are tested in.
+constexpr int kCheckOrder[] = {10, 2, 8, 1, 3, 4, 5, 6, 7, 9};
+// The order the types are loaded in: pawns, rooks, knights, bishops, queens, kings.
+constexpr int kLoadOrder[] = {kPawn, kRook, kKnight, kBishop, kQueen, kKing};
+
+std::string Stem(int nSetId, int nKind) {
+    const ArtSet& set = aArtSets[nSetId - 1];
+    return std::string(set.pszPrefix) +
+           (nSetId == kTraditionalSet ? kTraditionalKindCodes : kSetKindCodes)[nKind];
+}
+
+// Loads one type of one set into the store; keeps the old pictures when either bitmap is missing.
+void LoadType(int nSetId, int nColour, int nKind) {
+    BitmapPtr image = LoadBitmap(PieceImageName(nSetId, nColour, nKind));
+    BitmapPtr mask = LoadBitmap(PieceMaskName(nSetId, nColour, nKind));
+    if (!image || !mask || image->Width() != mask->Width() || image->Height() != mask->Height()) {
+        WriteLog("LoadPieceSet: no usable bitmaps %s / %s, keeping the old pictures",
+                 PieceImageName(nSetId, nColour, nKind).c_str(),
+                 PieceMaskName(nSetId, nColour, nKind).c_str());
+        return;
+    }
+    hbmPieceImage[nColour][nKind] = std::move(image);
+    hbmPieceMask[nColour][nKind] = std::move(mask);
+    anPieceSet[nColour * kKindCount + nKind] = nSetId;
+}
+
+void LoadWholeSet(int nSetId) {
+    for (int nColour = 0; nColour < kColourCount; ++nColour)
+        for (int nKind : kLoadOrder) LoadType(nSetId, nColour, nKind);
+}
+
+}  // namespace
+
+std::string PieceImageName(int nSetId, int nColour, int nKind) {
+    return Stem(nSetId, nKind) + "_" + kColourCodes[nColour];
+}
+
+std::string PieceMaskName(int nSetId, int nColour, int nKind) {
+    return Stem(nSetId, nKind) + kColourCodes[nColour] + "_m";
+}
+
+void LoadStartupArt() {
+    LoadWholeSet(kTraditionalSet);
+    hbmHiWh = LoadBitmap("HiWh");
+    hbmHiBk = LoadBitmap("HiBk");
+}
+
+void LoadPieceSet(Menu* pMenu, Hwnd hdlgCustom) {
+    for (int nSetId : kCheckOrder) {
+        if (IsMenuChecked(pMenu, aArtSets[nSetId - 1].nCommand)) {
+            LoadWholeSet(nSetId);
+            return;
+        }
+    }
+    if (!IsMenuChecked(pMenu, kCustomCommand)) return;
+    for (int nColour = 0; nColour < kColourCount; ++nColour) {
+        for (int nKind : kLoadOrder) {
+            const int nType = nColour * kKindCount + nKind;
+            const int nIndex = ComboGetCurSel(hdlgCustom, kFirstCustomBox + nType);
+            if (nIndex < 0 || nIndex >= kArtSetCount) {
+                WriteLog("LoadPieceSet: box %i has no selection, keeping its pictures",
+                         kFirstCustomBox + nType);
+                continue;
+            }
+            LoadType(nIndex + 1, nColour, nKind);
+        }
+    }
+}
+
+void FreePieceArt() {
+    for (auto& row : hbmPieceImage)
+        for (BitmapPtr& p : row) p.reset();
+    for (auto& row : hbmPieceMask)
+        for (BitmapPtr& p : row) p.reset();
+    hbmHiWh.reset();
+    hbmHiBk.reset();
+}
+
+}  // namespace talvenor

@@ -1,0 +1,46 @@
+// What each piece slot is: its colour, its kind, its start square and its tray home cell.
+#ifndef BOARD_SLOTS_H
+#define BOARD_SLOTS_H
+
+#include <array>
+#include <cstdint>
+
+#include "board/board_state.h"
+
+namespace talvenor {
+
+// Colour and kind indices of the art (a piece type is colour * 6 + kind).
+enum Colour : int { kWhite = 0, kBlack = 1 };
+enum Kind : int { kKing = 0, kQueen = 1, kRook = 2, kBishop = 3, kKnight = 4, kPawn = 5 };
+constexpr int kKindCount = 6;
+constexpr int kPieceTypeCount = 12;
+constexpr int kNoKind = -1;
+
+// ---- named slots ----------------------------------------------------------------------------
+constexpr int kSlotRookA1 = 16;
+constexpr int kSlotRookH1 = 17;
+constexpr int kSlotRookA8 = 18;
+constexpr int kSlotRookH8 = 19;
+constexpr int kSlotWhiteQueen = 28;
+constexpr int kSlotBlackQueen = 29;
+constexpr int kSlotWhiteKing = 30;
+constexpr int kSlotBlackKing = 31;
+constexpr int kFirstReserveSlot = 32;
+constexpr int kFirstDialogSlot = 96;
+constexpr int kFirstSpareSlot = 106;
+
+// True exactly for the white set of slots (false for black slots and 96-120).
+bool IsWhiteSlot(int nSlot);
+// The kind a slot plays as (kNoKind for 96-120 and outside 0-120).
+int KindOfSlot(int nSlot);
+// The colour and kind whose art a slot wears, as a piece type 0-11; -1 for the spare slots.
+int ArtTypeOfSlot(int nSlot);
+
+// Start square of each game slot 0-31.
+extern const std::array<int32_t, kGameSlotCount> aStartSquare;
+// Tray home cell of each slot 0-95.
+extern const std::array<int32_t, kPlayableSlotCount> aHomeCell;
+
+}  // namespace talvenor
+
+#endif  // BOARD_SLOTS_H

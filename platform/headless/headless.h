@@ -1,0 +1,98 @@
+// The headless backend's test controls: the in-memory window surface, scripted answers for
+// message boxes and dialogs, and the record of every call a test may want to check.
+#ifndef PLATFORM_HEADLESS_HEADLESS_H
+#define PLATFORM_HEADLESS_HEADLESS_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/raster.h"
+#include "platform/window.h"
+
+namespace talvenor::headless {
+
+// ---- recorded calls -------------------------------------------------------------------------
+struct MessageBoxCall {
+    std::string text;
+    std::string caption;
+    uint32_t nStyle;
+    int nAnswer;
+};
+
+struct DialogCall {
+    DialogSpec spec;   // the template as the dialog manager read it
+    intptr_t nResult;  // what the modal loop returned
+};
+
+struct PostedMessage {
+    Hwnd hwnd;
+    uint32_t nMsg;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+struct TextOutCall {
+    int32_t x, y;
+    std::string text;
+    uint32_t nColor;
+};
+
+// Forgets every window, script and record (call at the start of each test).
+void Reset();
+
+// The main window's surface (794 x 548), as the game drew it.
+Bitmap& Surface(Hwnd hwnd);
+// The surface of the dialog in its modal loop (what its paint DC drew on).
+Bitmap& DialogSurface(Hwnd hdlg);
+
+// ---- scripted answers -----------------------------------------------------------------------
+// The answer the next message box gives (kIdYes, kIdNo, kIdOk); without one: kIdOk / kIdNo.
+void QueueMessageBoxAnswer(int nAnswer);
+// What the next dialog does inside its modal loop, after kWmInitDialog and one kWmPaint.
+// Without a script a dialog receives kWmCommand kIdOk.
+using DialogScript = std::function<void(Hwnd hdlg)>;
+void QueueDialogScript(DialogScript script);
+// Sends kWmCommand with a control id to the dialog's procedure, as a click would.
+void PressDialogButton(Hwnd hdlg, int nId);
+// Sends kWmPaint to the dialog's procedure.
+void PaintDialog(Hwnd hdlg);
+// True once EndDialog was called for hdlg.
+bool DialogEnded(Hwnd hdlg);
+// The combo box's entries (empty when there is no such box).
+std::vector<std::string> ComboEntries(Hwnd hdlg, int nId);
+// The dialog's current outer rectangle (after MoveWindow), in screen pixels.
+Rect DialogRect(Hwnd hdlg);
+// The font last set on a control (null when none).
+const Font* DialogItemFont(Hwnd hdlg, int nId);
+
+// ---- records --------------------------------------------------------------------------------
+const std::vector<MessageBoxCall>& MessageBoxes();
+const std::vector<DialogCall>& Dialogs();
+const std::vector<TextOutCall>& TextOuts();
+// Messages posted and not yet delivered.
+const std::vector<PostedMessage>& Posted();
+// Delivers the posted messages (and a pending paint) as the message loop would.
+void DeliverPosted();
+// Whether InvalidateRect asked for a paint that has not been delivered.
+bool PaintPending();
+int BeepCount();
+int MenuBarRedraws();
+// The name of the cursor last made current ("" when none).
+std::string CurrentCursorName();
+bool IsCaptured();
+bool IsPointerConfined();
+// The exit code given to PostQuitMessage, -1 before.
+int QuitCode();
+// Whether the window was brought to the front.
+int BringToFrontCount();
+
+// ---- clock ----------------------------------------------------------------------------------
+// Each GetTickCount call advances the fake clock by this many milliseconds (busy waits end).
+void SetTickStep(uint32_t nStep);
+
+}  // namespace talvenor::headless
+
+#endif  // PLATFORM_HEADLESS_HEADLESS_H

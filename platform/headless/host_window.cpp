@@ -1,0 +1,131 @@
+// The headless main window: an in-memory surface, the posted-message queue and recorded calls.
+#include <map>
+
+#include "platform/headless/headless_host.h"
+#include "platform/resources.h"
+
+namespace talvenor {
+
+namespace headless {
+
+HostState& Host() {
+    static HostState state;
+    return state;
+}
+
+void Reset() { Host() = HostState{}; }
+
+Bitmap& Surface(Hwnd hwnd) { return hwnd->surface; }
+
+void QueueMessageBoxAnswer(int nAnswer) { Host().messageBoxAnswers.push_back(nAnswer); }
+
+const std::vector<MessageBoxCall>& MessageBoxes() { return Host().messageBoxes; }
+const std::vector<DialogCall>& Dialogs() { return Host().dialogs; }
+const std::vector<TextOutCall>& TextOuts() { return Host().textOuts; }
+const std::vector<PostedMessage>& Posted() { return Host().posted; }
+bool PaintPending() { return Host().hwndPaint != nullptr; }
+int BeepCount() { return Host().nBeeps; }
+int MenuBarRedraws() { return Host().nMenuBarRedraws; }
+std::string CurrentCursorName() { return Host().cursorName; }
+bool IsCaptured() { return Host().bCaptured; }
+bool IsPointerConfined() { return Host().bConfined; }
+int QuitCode() { return Host().nQuitCode; }
+int BringToFrontCount() { return Host().nBringToFront; }
+void SetTickStep(uint32_t nStep) { Host().nTickStep = nStep; }
+
+void DeliverPosted() {
+    HostState& host = Host();
+    // Bounded so that a message that posts itself again cannot hang a test.
+    for (int nRound = 0; nRound < 10000; ++nRound) {
+        if (!host.posted.empty()) {
+            const PostedMessage m = host.posted.front();
+            host.posted.erase(host.posted.begin());
+            if (m.hwnd && m.hwnd->proc) m.hwnd->proc(m.hwnd, m.nMsg, m.wParam, m.lParam);
+            continue;
+        }
+        if (Hwnd hwnd = host.hwndPaint) {
+            host.hwndPaint = nullptr;
+            if (hwnd->proc) hwnd->proc(hwnd, kWmPaint, 0, 0);
+            continue;
+        }
+        return;
+    }
+}
+
+}  // namespace headless
+
+void StartHost(int&, char**) {}
+
+Hwnd CreateHostWindow(const std::string&, WindowProc proc, Menu* pMenu) {
+    auto window = std::make_unique<WindowObject>();
+    window->proc = proc;
+    window->pMenu = pMenu;
+    window->surface = Bitmap(kClientWidth, kClientHeight);
+    Hwnd hwnd = window.get();
+    headless::Host().windows.push_back(std::move(window));
+    proc(hwnd, kWmCreate, 0, 0);
+    return hwnd;
+}
+
+void ShowHostWindow(Hwnd hwnd) { InvalidateRect(hwnd, nullptr); }
+
+void BringHostWindowToFront(Hwnd) { ++headless::Host().nBringToFront; }
+
+void DestroyWindow(Hwnd hwnd) {
+    if (hwnd && hwnd->proc) hwnd->proc(hwnd, kWmDestroy, 0, 0);
+}
+
+int RunMessageLoop() {
+    headless::DeliverPosted();
+    return headless::Host().nQuitCode < 0 ? 0 : headless::Host().nQuitCode;
+}
+
+void PostQuitMessage(int nExitCode) { headless::Host().nQuitCode = nExitCode; }
+
+void PostMessage(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    headless::Host().posted.push_back({hwnd, msg, wParam, lParam});
+}
+
+void InvalidateRect(Hwnd hwnd, const Rect*) { headless::Host().hwndPaint = hwnd; }
+
+Menu* GetMenu(Hwnd hwnd) { return hwnd ? hwnd->pMenu : nullptr; }
+
+void DrawMenuBar(Hwnd) { ++headless::Host().nMenuBarRedraws; }
+
+WindowDc::WindowDc(Hwnd hwnd) : hwnd(hwnd), dc(hwnd ? &hwnd->surface : nullptr) {}
+WindowDc::~WindowDc() = default;
+
+void SetCapture(Hwnd) { headless::Host().bCaptured = true; }
+void ReleaseCapture() { headless::Host().bCaptured = false; }
+void ClipCursorToClient(Hwnd, bool bConfine) { headless::Host().bConfined = bConfine; }
+
+Hcursor LoadCursor(const std::string& name) {
+    static std::map<std::string, CursorResource> cursors;
+    if (FindResource(name).empty()) return nullptr;
+    CursorResource& c = cursors[name];
+    c.name = name;
+    return &c;
+}
+
+void SetCursor(Hcursor hCursor) { headless::Host().cursorName = hCursor ? hCursor->name : ""; }
+
+void MessageBeep(int) { ++headless::Host().nBeeps; }
+
+uint32_t GetTickCount() {
+    headless::HostState& host = headless::Host();
+    host.nTick += host.nTickStep;
+    return host.nTick;
+}
+
+int MessageBox(Hwnd, const std::string& text, const std::string& caption, uint32_t style) {
+    headless::HostState& host = headless::Host();
+    int nAnswer = (style & 0x0F) == kMbYesNo ? kIdNo : kIdOk;
+    if (!host.messageBoxAnswers.empty()) {
+        nAnswer = host.messageBoxAnswers.front();
+        host.messageBoxAnswers.pop_front();
+    }
+    host.messageBoxes.push_back({text, caption, style, nAnswer});
+    return nAnswer;
+}
+
+}  // namespace talvenor

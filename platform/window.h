@@ -1,0 +1,121 @@
+// The window host: the main window and its surface, messages, paint and window DCs, mouse capture,
+// cursors, beeps, the tick count and message boxes. Implemented once per backend.
+#ifndef PLATFORM_WINDOW_H
+#define PLATFORM_WINDOW_H
+
+#include <cstdint>
+#include <string>
+
+#include "platform/raster.h"
+
+namespace talvenor {
+
+class Menu;
+struct WindowObject;             // the backend's window (main window or dialog)
+using Hwnd = WindowObject*;
+
+// ---- messages -------------------------------------------------------------------------------
+enum Message : uint32_t {
+    kWmCreate = 1,
+    kWmDestroy,
+    kWmClose,
+    kWmPaint,
+    kWmActivateApp,  // wParam: 1 when the program becomes active
+    kWmCommand,      // wParam: command id in the low 16 bits; lParam: the program's own parameter
+    kWmMouseMove,    // lParam: x in the low 16 bits, y in the high 16 bits
+    kWmLButtonDown,
+    kWmLButtonUp,
+    kWmInitDialog,   // dialogs only
+    kWmCtlColorDlg,
+    kWmCtlColorStatic,
+};
+
+using WindowProc = intptr_t (*)(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+
+// Packs a client point into a mouse message parameter.
+constexpr intptr_t MakePointParam(int32_t x, int32_t y) {
+    return intptr_t((uint32_t(y) & 0xFFFF) << 16 | (uint32_t(x) & 0xFFFF));
+}
+constexpr int32_t PointParamX(intptr_t l) { return int32_t(uint32_t(l) & 0xFFFF); }
+constexpr int32_t PointParamY(intptr_t l) { return int32_t((uint32_t(l) >> 16) & 0xFFFF); }
+
+// Fixed client size of the playing surface.
+constexpr int32_t kClientWidth = 794;
+constexpr int32_t kClientHeight = 548;
+// The screen the dialogs are centred on.
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kScreenHeight = 600;
+
+// ---- the main window ------------------------------------------------------------------------
+// Starts the backend; call once before any window exists.
+void StartHost(int& argc, char** argv);
+// Creates the main window with its fixed client area; sends kWmCreate. Null on failure.
+Hwnd CreateHostWindow(const std::string& title, WindowProc proc, Menu* pMenu);
+// Shows the window (the first paint follows through the message loop).
+void ShowHostWindow(Hwnd hwnd);
+// Restores a minimized window and brings it to the front.
+void BringHostWindowToFront(Hwnd hwnd);
+// Sends kWmDestroy and takes the window away.
+void DestroyWindow(Hwnd hwnd);
+// Runs the message loop until PostQuitMessage; returns its exit code.
+int RunMessageLoop();
+// Ends the message loop with the given exit code once the current handler returns.
+void PostQuitMessage(int nExitCode);
+// Queues a message; delivered only when no handler or modal loop is running.
+void PostMessage(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// Asks for one kWmPaint covering r (the whole client area when r is null).
+void InvalidateRect(Hwnd hwnd, const Rect* r);
+// The menu the window shows.
+Menu* GetMenu(Hwnd hwnd);
+
+// ---- drawing --------------------------------------------------------------------------------
+// A device context on a window's surface; its destructor shows the drawn area at once.
+class WindowDc {
+public:
+    explicit WindowDc(Hwnd hwnd);
+    ~WindowDc();
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    Dc& operator*() { return dc; }
+    Dc* operator->() { return &dc; }
+
+private:
+    Hwnd hwnd;
+    Dc dc;
+};
+
+// ---- mouse, cursor, sound, time -------------------------------------------------------------
+// Sends every mouse message to hwnd until ReleaseCapture.
+void SetCapture(Hwnd hwnd);
+void ReleaseCapture();
+// Keeps the pointer inside the client area (clamps its coordinates); false lets it go.
+void ClipCursorToClient(Hwnd hwnd, bool bConfine);
+
+struct CursorResource;
+using Hcursor = const CursorResource*;
+// A cursor from the program's resources by name (ignoring case); null when there is none.
+Hcursor LoadCursor(const std::string& name);
+// Makes the cursor current at once.
+void SetCursor(Hcursor hCursor);
+
+// Sounds the default beep.
+void MessageBeep(int nType);
+// Milliseconds since some fixed moment.
+uint32_t GetTickCount();
+
+// ---- message boxes --------------------------------------------------------------------------
+constexpr uint32_t kMbOk = 0x00;
+constexpr uint32_t kMbYesNo = 0x04;
+constexpr uint32_t kMbIconQuestion = 0x20;
+constexpr uint32_t kMbIconExclamation = 0x30;
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
+
+// Shows a modal message box owned by hwnd; returns the button pressed (kIdYes, kIdNo, kIdOk).
+int MessageBox(Hwnd hwnd, const std::string& text, const std::string& caption, uint32_t style);
+
+}  // namespace talvenor
+
+#endif  // PLATFORM_WINDOW_H
