@@ -1,0 +1,116 @@
+// The art generator's entry point: draws every bitmap and writes the pack (and, on request, the
+// contact sheet of all piece sets and the credits text).
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <cstdio>
+#include <map>
+
+#include "characters.h"
+#include "contact_sheet.h"
+#include "credits.h"
+#include "icon_library.h"
+#include "pack_writer.h"
+#include "piece_drawing.h"
+#include "scenery.h"
+
+namespace {
+
+artgen::NamedImages DrawAllPieces(const artgen::IconLibrary& icons) {
+    artgen::NamedImages out;
+    for (const artgen::ArtSetDesign& set : artgen::ArtSets())
+        for (int kind = 0; kind < artgen::kKinds; ++kind)
+            for (bool black : {false, true}) {
+                const artgen::PieceKind& k = artgen::PieceKinds()[kind];
+                artgen::PieceArt art = artgen::DrawPiece(icons, set.characters[kind], k.width,
+                                                         k.height, black, set.accent);
+                if (black && set.mirrorBlack)
+                    art = {art.image.mirrored(true, false), art.mask.mirrored(true, false)};
+                out.push_back({artgen::ImageName(set, kind, black), art.image});
+                out.push_back({artgen::MaskName(set, kind, black), art.mask});
+            }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({"out", "Folder for the pack.", "dir"});
+    parser.addOption(
+        {"sheet", "Also write the contact sheet here (and the start position beside it).", "png"});
+    parser.addOption({"credits", "Write the icon credits (the NOTICE text) here.", "file"});
+    parser.addOption({"dump", "Also save every bitmap as a PNG in this folder.", "dir"});
+    parser.addOption(
+        {"preview", "Draw the listed icons (comma separated) large into a PNG.", "refs"});
+    parser.process(app);
+    const QString outDir = parser.value("out");
+    if (outDir.isEmpty()) {
+        std::fprintf(stderr, "artgen: --out is required\n");
+        return 2;
+    }
+    artgen::IconLibrary icons;
+    if (!icons.Load(ARTGEN_ICON_DIR)) {
+        std::fprintf(stderr, "artgen: no icon packages under %s (run npm ci)\n", ARTGEN_ICON_DIR);
+        return 1;
+    }
+    QDir().mkpath(outDir);
+    if (parser.isSet("preview")) {
+        const QStringList refs = parser.value("preview").split(',', Qt::SkipEmptyParts);
+        return artgen::IconPreview(icons, refs).save(outDir + "/icon-preview.png") ? 0 : 1;
+    }
+    const QStringList missing = artgen::MissingIcons(icons);
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "artgen: unknown icons: %s\n", qPrintable(missing.join(", ")));
+        return 1;
+    }
+
+    artgen::NamedImages all = artgen::DrawScenery(icons);
+    const artgen::NamedImages pieces = DrawAllPieces(icons);
+    all.insert(all.end(), pieces.begin(), pieces.end());
+
+    artgen::PackWriter pack;
+    std::map<QString, QImage> byName;
+    for (const auto& [name, image] : all) {
+        pack.AddBitmap(name, image);
+        byName[name.toLower()] = image;
+    }
+    if (!pack.Write(outDir + "/talvenor.pak")) {
+        std::fprintf(stderr, "artgen: cannot write %s/talvenor.pak\n", qPrintable(outDir));
+        return 1;
+    }
+
+    if (parser.isSet("dump")) {
+        const QString dir = parser.value("dump");
+        QDir().mkpath(dir);
+        for (const auto& [name, image] : all) image.save(dir + "/" + name + ".png");
+    }
+    const artgen::ArtLookup lookup = [&](const QString& name) {
+        const auto it = byName.find(name.toLower());
+        return it == byName.end() ? QImage() : it->second;
+    };
+    if (parser.isSet("sheet")) {
+        const QString sheet = parser.value("sheet");
+        const QFileInfo info(sheet);
+        const QString stem = info.path() + "/" + info.completeBaseName() + "-board";
+        bool ok = artgen::ContactSheet(lookup).save(sheet);
+        // The Traditional start position, then one per other set for a closer look.
+        const auto& sets = artgen::ArtSets();
+        ok = ok && artgen::StartPosition(lookup, int(sets.size()) - 1).save(stem + ".png");
+        for (int s = 0; ok && s + 1 < int(sets.size()); ++s)
+            ok = artgen::StartPosition(lookup, s).save(stem + "-" + sets[s].prefix + ".png");
+        if (!ok) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(sheet));
+            return 1;
+        }
+    }
+    if (parser.isSet("credits")) {
+        QFile file(parser.value("credits"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+        file.write(artgen::CreditsText().toUtf8());
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+// The scenery bitmaps: the table with board, trays and caption strip, the tiles, the captions,
+// the window pattern, the turn cursors, the program icon and the start-up pictures.
+#ifndef ARTGEN_SCENERY_H
+#define ARTGEN_SCENERY_H
+
+#include <QImage>
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "icon_library.h"
+
+namespace artgen {
+
+using NamedImages = std::vector<std::pair<QString, QImage>>;
+
+// Every scenery bitmap under its resource name.
+NamedImages DrawScenery(const IconLibrary& icons);
+
+}  // namespace artgen
+
+#endif  // ARTGEN_SCENERY_H
