@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "platform/resources.h"
 #include "support/game_fixture.h"
 
 namespace talvenor {
@@ -132,6 +133,13 @@ TEST_F(Commands, ArtSetSwitchMovesTheOnlyCheckMarkAndStartsANewGame) {
     EXPECT_EQ(nChecked, 1);
     EXPECT_TRUE(IsMenuChecked(ChessMenu(), kCmdOcean1));
     EXPECT_EQ(aPieces[0].x, 265) << "new game laid out";
+    // Every slot wears the new art, the reserves and dialog pictures off the board included.
+    const BitmapPtr queen = LoadBitmap("Oce1Qu_wh"), king = LoadBitmap("Oce1Kg_bk");
+    for (int nSlot : {28, 32, 39, 96}) {
+        ASSERT_NE(aPieces[nSlot].hbmImage, nullptr);
+        EXPECT_EQ(*aPieces[nSlot].hbmImage, *queen) << "slot " << nSlot;
+    }
+    EXPECT_EQ(*aPieces[104].hbmImage, *king);
 }
 
 TEST_F(Commands, ExitAsksThenClosesAndCloseAsksNothing) {

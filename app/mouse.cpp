@@ -1,0 +1,147 @@
+// The drag-and-drop protocol: a press picks a piece of the side to move and lights its targets,
+// moves drag it keeping the grip point, the release drops it and lets the rules judge the move.
+#include "app/mouse.h"
+
+#include "app/app_state.h"
+#include "board/board_state.h"
+#include "board/geometry.h"
+#include "board/slots.h"
+#include "board/turn.h"
+#include "rules/complete_move.h"
+#include "rules/rules_state.h"
+#include "rules/targets.h"
+
+namespace talvenor {
+
+namespace {
+
+// Picks the lowest on-board slot with a zero overlap counter whose rectangle holds the point.
+void PickPiece(int32_t x, int32_t y) {
+    for (int nSlot = 0; nSlot < kSlotCount; ++nSlot) {
+        if (aPieces[nSlot].nOverlap != 0 || abCaptured[nSlot]) continue;
+        aPieces[nSlot].GetRect(rcWork);
+        if (!PtInRect(rcWork, x, y)) continue;
+        nDragSlot = nSlot;
+        rcPickOrigin = rcWork;
+        if (!bSetupMode) bPickedIsWhite = IsWhiteSlot(nSlot);
+        return;
+    }
+    nDragSlot = -1;
+}
+
+// True, after a beep, when the held piece is not of the side to move.
+bool RejectWrongSide() {
+    if (bPickedIsWhite != bBlackToMove) return false;
+    MessageBeep(-1);
+    nDragSlot = -1;
+    return true;
+}
+
+// Adds nStep to the overlap counter of every on-board sprite that meets rcDragFrom.
+void CountOverlaps(int32_t nStep) {
+    for (int nSlot = 0; nSlot < kSlotCount; ++nSlot) {
+        if (abCaptured[nSlot]) continue;
+        Rect r, rcMeet;
+        aPieces[nSlot].GetRect(r);
+        if (IntersectRect(rcMeet, r, rcDragFrom)) aPieces[nSlot].nOverlap += nStep;
+    }
+}
+
+// A castling offer and the king and square that turn it into a castling in progress.
+struct CastlingIntent {
+    int32_t* pOffer;
+    int32_t nSquare;
+    int nKing;
+    int32_t* pInProgress;
+};
+
+const CastlingIntent kCastlingIntents[] = {
+    {&bCastleOfferWhiteShort, 48, kSlotWhiteKing, &bCastlingWhiteShort},
+    {&bCastleOfferBlackShort, 55, kSlotBlackKing, &bCastlingBlackShort},
+    {&bCastleOfferWhiteLong, 16, kSlotWhiteKing, &bCastlingWhiteLong},
+    {&bCastleOfferBlackLong, 23, kSlotBlackKing, &bCastlingBlackLong},
+};
+
+void FinishTargetDisplay(Hwnd hwnd) {
+    if (!bTargetsShown) return;
+    ClearTargets(hwnd);
+    nLastFromSquare = SquareFromPoint(rcPickOrigin.left, rcPickOrigin.top);
+    DrawSquareTile(nLastFromSquare, hwnd);
+    bTargetsShown = 0;
+    const Sprite& held = aPieces[nDragSlot];
+    const int32_t q = SquareOfCentre(held.x, held.y, held.nWidth, held.nHeight);
+    for (const CastlingIntent& c : kCastlingIntents) {
+        if (!*c.pOffer || q != c.nSquare || nDragSlot != c.nKing) continue;
+        *c.pInProgress = 1;
+        *c.pOffer = 0;
+    }
+}
+
+void DropPiece(Hwnd hwnd, Menu* pMenu) {
+    InsideBoard();
+    if (bInsideBoard) {
+        const Sprite& held = aPieces[nDragSlot];
+        SquareRect(SquareOfCentre(held.x, held.y, held.nWidth, held.nHeight));
+        // Set-up mode places the piece by its own rules here.
+        if (!bSetupMode) CompleteHumanMove(pMenu, hwnd);
+        return;
+    }
+    // Set-up mode takes a piece dropped off the board back to its tray here.
+    if (bSetupMode) return;
+    rcWork = rcPickOrigin;
+    int32_t x, y;
+    CentreIn(SquareRect(SquareFromPoint(rcPickOrigin.left, rcPickOrigin.top)), rcPickOrigin.Width(),
+             rcPickOrigin.Height(), x, y);
+    RedrawHeldPiece(x, y, hwnd);
+}
+
+}  // namespace
+
+void OnLButtonDown(Hwnd hwnd, int32_t x, int32_t y) {
+    bFromOffBoard = 0;
+    PickPiece(x, y);
+    if (nDragSlot < 0) return;
+    if (!bSetupMode && RejectWrongSide()) return;
+    InsideBoard();
+    if (bInsideBoard) {
+        bTargetsShown = 0;
+        HighlightPickSquare(hwnd);
+        ShowTargets(hwnd);
+        bTargetsShown = 1;
+    } else if (!bSetupMode) {
+        nDragSlot = -1;
+        return;
+    } else {
+        bFromOffBoard = 1;
+    }
+    aPieces[nDragSlot].GetRect(rcDragFrom);
+    CountOverlaps(-1);
+    SetCapture(hwnd);
+    ClipCursorToClient(hwnd, true);
+    nDragOffsetX = x - rcDragFrom.left;
+    nDragOffsetY = y - rcDragFrom.top;
+}
+
+void OnMouseMove(Hwnd hwnd, int32_t x, int32_t y) {
+    if (!bSetupMode) ShowTurnCursor();
+    if (nDragSlot < 0) return;
+    WindowDc dc(hwnd);
+    aPieces[nDragSlot].MoveTo(*dc, x - nDragOffsetX, y - nDragOffsetY);
+}
+
+void OnLButtonUp(Hwnd hwnd, Menu* pMenu, int32_t, int32_t) {
+    if (nDragSlot < 0) return;
+    bCastlingWhiteShort = bCastlingBlackShort = bCastlingWhiteLong = bCastlingBlackLong = 0;
+    FinishTargetDisplay(hwnd);
+    aPieces[nDragSlot].GetRect(rcWork);
+    nLastMovedSlot = nDragSlot;
+    DropPiece(hwnd, pMenu);
+    ReleaseCapture();
+    ClipCursorToClient(hwnd, false);
+    aPieces[nDragSlot].GetRect(rcDragFrom);
+    CountOverlaps(+1);
+    nDragSlot = -1;
+    aLegalMap.fill(0);
+}
+
+}  // namespace talvenor

@@ -1,0 +1,25 @@
+// The White and Black promotion boxes ("Queening"): four piece pictures and a button for each.
+#ifndef ART_PROMOTION_BOXES_H
+#define ART_PROMOTION_BOXES_H
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+namespace talvenor {
+
+// Command ids of the boxes' buttons: queen, bishop, knight, rook.
+constexpr int kIdWhiteQueen = 101;
+constexpr int kIdWhiteRook = 104;
+constexpr int kIdBlackQueen = 105;
+constexpr int kIdBlackRook = 108;
+
+// The White box: a button sets its bChooseWhite flag and closes with its id (101-104); nothing
+// else closes it.
+intptr_t WhitePromotionProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// The Black box: a button sets its bChooseBlack flag and closes with its id (105-108).
+intptr_t BlackPromotionProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+
+}  // namespace talvenor
+
+#endif  // ART_PROMOTION_BOXES_H

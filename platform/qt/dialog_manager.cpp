@@ -1,0 +1,379 @@
+// Modal dialogs run from template bytes on QDialog: controls by class name, a white paint surface
+// under them, the dialog procedure's messages, the keyboard rules, geometry on the virtual screen,
+// fonts and combo boxes.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <cctype>
+#include <memory>
+
+#include "platform/dialog.h"
+#include "platform/qt/qt_host.h"
+
+namespace talvenor {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int kBorder = 1;              // the black border of a dialog without a caption
+constexpr int kComboClosedHeight = 24;  // the template height includes the dropped-down list
+constexpr int kComboRowHeight = 20;
+constexpr uint32_t kButtonTypeMask = 0x0F;
+constexpr uint32_t kStaticTypeMask = 0x1F;
+// The main window's client corner on the virtual screen the dialogs are placed on.
+constexpr QPoint kClientOnScreen(3, 26);
+
+std::string Lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool HasCaption(uint32_t style) {
+    return (style & kWsCaption) == kWsCaption;
+}
+
+QPalette WhitePalette(QPalette p) {
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Base, Qt::white);
+    return p;
+}
+
+// A static control's text as rich text: "&x" underlines x, "&&" is one ampersand.
+QString MnemonicHtml(const std::string& text) {
+    const QString s = QString::fromStdString(text);
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        QChar c = s[i];
+        bool bUnderline = false;
+        if (c == '&' && i + 1 < s.size()) {
+            c = s[++i];
+            bUnderline = c != '&';
+        }
+        const QString one = QString(c).toHtmlEscaped();
+        out += bUnderline ? "<u>" + one + "</u>" : one;
+    }
+    return out;
+}
+
+// The client area: the paint surface, which the procedure draws on first, under the controls.
+class DialogClient : public QWidget {
+  public:
+    DialogClient(Hwnd hdlg, QWidget* parent) : QWidget(parent), hdlg(hdlg) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!hdlg->bBlitOnly && !hdlg->bPainting && !hdlg->bEnded) {
+            hdlg->bPainting = true;
+            qt::Dispatch(hdlg, kWmPaint, 0, 0);
+            hdlg->bPainting = false;
+        }
+        const QRect r = e->rect() & rect();
+        if (r.isEmpty()) return;
+        QPainter p(this);
+        p.drawImage(r.topLeft(), qt::ToImage(hdlg->surface, r));
+    }
+
+  private:
+    Hwnd hdlg;
+};
+
+// The dialog window: Escape becomes Cancel for the procedure, Enter presses the focused push
+// button or else the default one, and only EndDialog closes it.
+class DialogWindow : public QDialog {
+  public:
+    DialogWindow(Hwnd hdlg, QWidget* parent, Qt::WindowFlags flags)
+        : QDialog(parent, flags), hdlg(hdlg) {}
+
+    QPushButton* pDefault = nullptr;
+
+    void reject() override {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+            case Qt::Key_Escape:
+                qt::Dispatch(hdlg, kWmCommand, kIdCancel, 0);
+                return;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: {
+                auto* focused = qobject_cast<QPushButton*>(focusWidget());
+                QPushButton* target = focused != nullptr ? focused : pDefault;
+                if (target != nullptr && target->isEnabled()) target->click();
+                return;
+            }
+            default:
+                QDialog::keyPressEvent(e);
+        }
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (hdlg->bEnded) {
+            QDialog::closeEvent(e);
+            return;
+        }
+        e->ignore();
+        qt::Dispatch(hdlg, kWmCommand, kIdCancel, 0);
+    }
+
+  private:
+    Hwnd hdlg;
+};
+
+QWidget* MakeButton(const DialogItemSpec& item, Hwnd hdlg, DialogWindow* dlg, QWidget* parent) {
+    const QString text = QString::fromStdString(item.text);
+    if ((item.nStyle & kButtonTypeMask) == kBsGroupBox) {
+        auto* box = new QGroupBox(text, parent);
+        // Group boxes frame controls created before them: keep them underneath and let the
+        // mouse through.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->lower();
+        return box;
+    }
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    if ((item.nStyle & kButtonTypeMask) == kBsDefPushButton && dlg->pDefault == nullptr) {
+        button->setDefault(true);
+        dlg->pDefault = button;
+    }
+    const uintptr_t nId = item.nId;
+    QObject::connect(button, &QPushButton::clicked,
+                     [hdlg, nId] { qt::Dispatch(hdlg, kWmCommand, nId, 0); });
+    return button;
+}
+
+QWidget* MakeStatic(const DialogItemSpec& item, QWidget* parent) {
+    const uint32_t type = item.nStyle & kStaticTypeMask;
+    if (type == kSsWhiteRect) {
+        auto* rect = new QWidget(parent);
+        rect->setPalette(WhitePalette(rect->palette()));
+        rect->setAutoFillBackground(true);
+        return rect;
+    }
+    auto* label = new QLabel(parent);
+    label->setPalette(WhitePalette(label->palette()));
+    label->setAutoFillBackground(true);
+    if (type == kSsIcon) {
+        label->setPixmap(qt::TransparentPixmap(item.text));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    label->setTextFormat(Qt::RichText);
+    label->setText(MnemonicHtml(item.text));
+    label->setWordWrap(true);
+    label->setAlignment((type == kSsCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    return label;
+}
+
+QWidget* MakeCombo(const DialogItemSpec& item, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    const int nListHeight = item.cy * kDialogPixelsPerUnit - kComboClosedHeight;
+    combo->setMaxVisibleItems(std::max(1, nListHeight / kComboRowHeight));
+    return combo;
+}
+
+// Makes one control in the client area; null for a class this manager does not know.
+QWidget* MakeControl(const DialogItemSpec& item, Hwnd hdlg, DialogWindow* dlg, QWidget* client) {
+    const std::string cls = Lower(item.className);
+    QWidget* w = nullptr;
+    if (cls == "button")
+        w = MakeButton(item, hdlg, dlg, client);
+    else if (cls == "static")
+        w = MakeStatic(item, client);
+    else if (cls == "combobox")
+        w = MakeCombo(item, client);
+    if (w == nullptr) return nullptr;
+
+    const int k = kDialogPixelsPerUnit;
+    int h = item.cy * k;
+    if (cls == "combobox") h = kComboClosedHeight;
+    if (cls == "static" && (item.nStyle & kStaticTypeMask) == kSsIcon) {
+        // An icon control takes the size of its icon.
+        const QLabel* label = static_cast<QLabel*>(w);
+        const QSize size = label->pixmap().isNull() ? QSize(32, 32) : label->pixmap().size();
+        w->setGeometry(item.x * k, item.y * k, size.width(), size.height());
+    } else {
+        w->setGeometry(item.x * k, item.y * k, item.cx * k, h);
+    }
+    if (!(item.nStyle & kWsVisible)) w->hide();
+    return w;
+}
+
+// The frame's margins around the client widget: known once shown; before that a captioned
+// dialog borrows the main window's.
+QMargins FrameMargins(const QWidget* frame, bool bCaption) {
+    auto margins = [](const QWidget* w) {
+        const QRect f = w->frameGeometry();
+        const QRect g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                        f.bottom() - g.bottom());
+    };
+    if (frame->isVisible() || !bCaption) return margins(frame);
+    Hwnd main = qt::MainWindow();
+    if (main != nullptr && !main->frame.isNull() && main->frame->isVisible())
+        return margins(main->frame);
+    return QMargins();
+}
+
+QPoint VirtualOrigin() {
+    return qt::MainClientGlobalRect().topLeft() - kClientOnScreen;
+}
+
+QWidget* Control(Hwnd hdlg, int nId) {
+    if (hdlg == nullptr) return nullptr;
+    auto it = hdlg->controls.find(nId);
+    return it != hdlg->controls.end() ? it->second.data() : nullptr;
+}
+
+QComboBox* Combo(Hwnd hdlg, int nId) {
+    return qobject_cast<QComboBox*>(Control(hdlg, nId));
+}
+
+}  // namespace
+
+uint32_t GetDialogBaseUnits() {
+    return 8u | 16u << 16;
+}
+
+intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd owner, DialogProc proc,
+                                intptr_t param) {
+    DialogSpec spec;
+    if (qApp == nullptr || proc == nullptr || !ParseDialogTemplate(pTemplate, nSize, spec))
+        return -1;
+    const int nWidth = spec.cx * kDialogPixelsPerUnit;
+    const int nHeight = spec.cy * kDialogPixelsPerUnit;
+    if (nWidth <= 0 || nHeight <= 0) return -1;
+
+    auto hdlg = std::make_unique<WindowObject>();
+    hdlg->kind = WindowObject::Kind::Dialog;
+    hdlg->proc = proc;
+    hdlg->surface = Bitmap(nWidth, nHeight, kWhite);
+
+    const bool bCaption = HasCaption(spec.nStyle);
+    const int nBorder = !bCaption && (spec.nStyle & kWsBorder) ? kBorder : 0;
+    Qt::WindowFlags flags = Qt::Dialog;
+    flags |= bCaption ? Qt::CustomizeWindowHint | Qt::WindowTitleHint : Qt::FramelessWindowHint;
+    QWidget* parent = owner != nullptr ? owner->frame.data() : nullptr;
+    QPointer<DialogWindow> dlg = new DialogWindow(hdlg.get(), parent, flags);
+    dlg->setWindowTitle(QString::fromStdString(spec.title));
+    dlg->setFixedSize(nWidth + 2 * nBorder, nHeight + 2 * nBorder);
+    QPalette framePalette = dlg->palette();
+    framePalette.setColor(QPalette::Window, nBorder ? Qt::black : Qt::white);
+    dlg->setPalette(framePalette);
+    dlg->setAutoFillBackground(true);
+    Font systemFont{"Arial", -13, true};
+    dlg->setFont(qt::MakeQFont(&systemFont));
+
+    auto* client = new DialogClient(hdlg.get(), dlg);
+    client->setGeometry(nBorder, nBorder, nWidth, nHeight);
+    hdlg->frame = dlg.data();
+    hdlg->client = client;
+
+    QPushButton* firstButton = nullptr;
+    for (const DialogItemSpec& item : spec.items) {
+        QWidget* w = MakeControl(item, hdlg.get(), dlg, client);
+        if (w == nullptr) {
+            delete dlg.data();
+            return -1;
+        }
+        if (firstButton == nullptr) firstButton = qobject_cast<QPushButton*>(w);
+        hdlg->controls.emplace(item.nId, w);
+    }
+    if (QPushButton* focus = dlg->pDefault != nullptr ? dlg->pDefault : firstButton)
+        focus->setFocus();
+
+    qt::Dispatch(hdlg.get(), kWmInitDialog, 0, param);
+    if (!hdlg->bEnded && !dlg.isNull()) {
+        hdlg->bInExec = true;
+        qt::EnterModal();
+        dlg->exec();
+        qt::LeaveModal();
+        hdlg->bInExec = false;
+    }
+    const intptr_t nResult = hdlg->nResult;
+    hdlg->bDestroyed = true;
+    qt::ForgetWindow(hdlg.get());
+    delete dlg.data();
+    // The owner takes the keyboard back, as it would from a window manager.
+    if (parent != nullptr && parent->isVisible()) parent->activateWindow();
+    return nResult;
+}
+
+void EndDialog(Hwnd hdlg, intptr_t nResult) {
+    if (hdlg == nullptr || hdlg->kind != WindowObject::Kind::Dialog || hdlg->bEnded) return;
+    hdlg->bEnded = true;
+    hdlg->nResult = nResult;
+    // The modal loop ends once control is back in it, after the procedure has returned.
+    if (hdlg->bInExec && !hdlg->frame.isNull()) static_cast<QDialog*>(hdlg->frame.data())->done(0);
+}
+
+Rect GetWindowRect(Hwnd hdlg) {
+    Rect r;
+    if (hdlg == nullptr || hdlg->frame.isNull()) return r;
+    const QWidget* frame = hdlg->frame;
+    const bool bCaption = hdlg->kind == WindowObject::Kind::Main ||
+                          frame->windowFlags().testFlag(Qt::WindowTitleHint);
+    const QRect outer = frame->geometry().marginsAdded(FrameMargins(frame, bCaption));
+    const QPoint o = VirtualOrigin();
+    SetRect(r, outer.left() - o.x(), outer.top() - o.y(), outer.right() + 1 - o.x(),
+            outer.bottom() + 1 - o.y());
+    return r;
+}
+
+void MoveWindow(Hwnd hdlg, int32_t x, int32_t y, int32_t w, int32_t h, bool) {
+    if (hdlg == nullptr || hdlg->frame.isNull() || hdlg->kind != WindowObject::Kind::Dialog) return;
+    QWidget* frame = hdlg->frame;
+    const QMargins margins =
+        FrameMargins(frame, frame->windowFlags().testFlag(Qt::WindowTitleHint));
+    QSize size = frame->size();
+    const QSize wanted(w - margins.left() - margins.right(), h - margins.top() - margins.bottom());
+    if (wanted != size && wanted.width() > 0 && wanted.height() > 0) {
+        frame->setFixedSize(wanted);
+        size = wanted;
+    }
+    // Placed by its client area: before the first show Qt knows no frame to place.
+    const QPoint client = VirtualOrigin() + QPoint(x + margins.left(), y + margins.top());
+    frame->setGeometry(QRect(client, size));
+}
+
+void SetDlgItemFont(Hwnd hdlg, int nId, const Font* pFont) {
+    if (QWidget* w = Control(hdlg, nId))
+        w->setFont(pFont != nullptr ? qt::MakeQFont(pFont) : QFont());
+}
+
+void ComboResetContent(Hwnd hdlg, int nId) {
+    if (QComboBox* c = Combo(hdlg, nId)) c->clear();
+}
+
+void ComboAddString(Hwnd hdlg, int nId, const std::string& text) {
+    if (QComboBox* c = Combo(hdlg, nId)) c->addItem(QString::fromStdString(text));
+}
+
+void ComboSetCurSel(Hwnd hdlg, int nId, int nIndex) {
+    QComboBox* c = Combo(hdlg, nId);
+    if (c == nullptr) return;
+    c->setCurrentIndex(nIndex >= 0 && nIndex < c->count() ? nIndex : -1);
+}
+
+int ComboGetCurSel(Hwnd hdlg, int nId) {
+    const QComboBox* c = Combo(hdlg, nId);
+    return c != nullptr ? c->currentIndex() : -1;
+}
+
+DialogPaintDc::DialogPaintDc(Hwnd hdlg)
+    : hdlg(hdlg), dc(hdlg != nullptr ? &hdlg->surface : nullptr) {}
+
+DialogPaintDc::~DialogPaintDc() {
+    qt::FlushDirty(hdlg, dc.Dirty());
+}
+
+}  // namespace talvenor

@@ -1,0 +1,442 @@
+// The Qt window host: the main window and its retained surface, the message queue and dispatch,
+// mouse input, capture and confinement, cursors, beeps and the tick count.
+#include <QtGui/qguiapplication_platform.h>
+#include <dlfcn.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/menu.h"
+#include "platform/qt/qt_host.h"
+#include "platform/resources.h"
+
+namespace talvenor {
+
+struct CursorResource {
+    QCursor cursor;
+};
+
+namespace {
+
+constexpr uint32_t kCmdHelpKey = 1100;
+constexpr uintptr_t kMkLButton = 0x0001;
+
+struct PostedMessage {
+    Hwnd hwnd;
+    uint32_t msg;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+struct HostState {
+    std::unique_ptr<QApplication> app;
+    std::vector<std::unique_ptr<WindowObject>> mainWindows;
+    Hwnd main = nullptr;
+    std::deque<PostedMessage> queue;
+    bool bPaintPending = false;
+    bool bDrainScheduled = false;
+    int nDepth = 0;
+    int nModal = 0;
+    bool bQuit = false;
+    int nQuitCode = 0;
+    bool bConfined = false;
+    int nLastActive = -1;
+    std::map<std::string, std::unique_ptr<CursorResource>> cursors;
+
+    // Widgets, cursors and the application go while Qt's own statics still exist.
+    void Teardown() {
+        cursors.clear();
+        for (auto& w : mainWindows) delete w->frame.data();
+        main = nullptr;
+        queue.clear();
+        app.reset();
+    }
+};
+
+// Never destroyed: Qt objects must not outlive Qt's statics, and a process that ends without
+// RunMessageLoop (a second instance) leaves them to the exit.
+HostState& State() {
+    static auto* s = new HostState;
+    return *s;
+}
+
+bool CanDeliver() {
+    const HostState& s = State();
+    return s.nDepth == 0 && s.nModal == 0 && !s.bQuit;
+}
+
+void Drain();
+
+void ScheduleDrain() {
+    HostState& s = State();
+    if (s.bDrainScheduled || !s.app) return;
+    if (s.queue.empty() && !s.bPaintPending) return;
+    s.bDrainScheduled = true;
+    QTimer::singleShot(0, s.app.get(), Drain);
+}
+
+// Delivers one queued message (the paint last, when nothing else waits) per turn of the event
+// loop, so input and screen updates interleave with posted work.
+void Drain() {
+    HostState& s = State();
+    s.bDrainScheduled = false;
+    if (!CanDeliver()) return;  // rescheduled when the handler or modal loop ends
+    if (!s.queue.empty()) {
+        const PostedMessage m = s.queue.front();
+        s.queue.pop_front();
+        qt::Dispatch(m.hwnd, m.msg, m.wParam, m.lParam);
+    } else if (s.bPaintPending) {
+        s.bPaintPending = false;
+        if (s.main != nullptr) qt::Dispatch(s.main, kWmPaint, 0, 0);
+    }
+    ScheduleDrain();
+}
+
+QPoint ClampToClient(QPoint p) {
+    if (!State().bConfined) return p;
+    return QPoint(std::clamp(p.x(), 0, kClientWidth - 1), std::clamp(p.y(), 0, kClientHeight - 1));
+}
+
+// The client area: shows the retained surface and turns left-button mouse input into messages.
+class HostClient : public QWidget {
+  public:
+    HostClient(Hwnd hwnd, QWidget* parent) : QWidget(parent), hwnd(hwnd) {
+        setFixedSize(kClientWidth, kClientHeight);
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        const QRect r = e->rect() & rect();
+        if (r.isEmpty()) return;
+        QPainter p(this);
+        p.drawImage(r.topLeft(), qt::ToImage(hwnd->surface, r));
+    }
+    void mousePressEvent(QMouseEvent* e) override { Press(e); }
+    // Without double-click styles a second press is just another press.
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e); }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        const QPoint p = ClampToClient(e->position().toPoint());
+        const uintptr_t w = (e->buttons() & Qt::LeftButton) ? kMkLButton : 0;
+        qt::Dispatch(hwnd, kWmMouseMove, w, MakePointParam(p.x(), p.y()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return;
+        const QPoint p = ClampToClient(e->position().toPoint());
+        qt::Dispatch(hwnd, kWmLButtonUp, 0, MakePointParam(p.x(), p.y()));
+    }
+
+  private:
+    void Press(QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton) return;
+        const QPoint p = ClampToClient(e->position().toPoint());
+        qt::Dispatch(hwnd, kWmLButtonDown, kMkLButton, MakePointParam(p.x(), p.y()));
+    }
+
+    Hwnd hwnd;
+};
+
+// The top-level window: closing it asks the window procedure instead of closing.
+class HostFrame : public QMainWindow {
+  public:
+    explicit HostFrame(Hwnd hwnd) : hwnd(hwnd) {}
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (!hwnd->bDestroyed) qt::Dispatch(hwnd, kWmClose, 0, 0);
+    }
+
+  private:
+    Hwnd hwnd;
+};
+
+// The class background under the first paint: the dot pattern tiled.
+void FillWithPattern(Bitmap& surface) {
+    BitmapPtr pattern = LoadBitmap("DotPattern");
+    if (!pattern || pattern->Empty()) return;
+    for (int32_t y = 0; y < surface.Height(); y += pattern->Height())
+        for (int32_t x = 0; x < surface.Width(); x += pattern->Width())
+            Blit(surface, x, y, pattern->Width(), pattern->Height(), *pattern, 0, 0, Rop::Copy);
+}
+
+void OnApplicationState(Qt::ApplicationState state) {
+    HostState& s = State();
+    const int bActive = state == Qt::ApplicationActive ? 1 : 0;
+    if (s.main == nullptr || bActive == s.nLastActive) return;
+    s.nLastActive = bActive;
+    qt::Dispatch(s.main, kWmActivateApp, uintptr_t(bActive), 0);
+}
+
+// On X11 a focus request carries the time of the last event the program saw, and the server
+// ignores it when someone else took the focus later, as the start that signals us just did.
+// Asking with the current time works like SetForegroundWindow. libxcb is already loaded by Qt's
+// X11 plugin; it is looked up rather than linked so that other platforms need nothing.
+void TakeKeyboard(QWidget* w) {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) return;
+    void* lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (lib == nullptr) return;
+    auto setFocus =
+        reinterpret_cast<decltype(&xcb_set_input_focus)>(dlsym(lib, "xcb_set_input_focus"));
+    auto flush = reinterpret_cast<decltype(&xcb_flush)>(dlsym(lib, "xcb_flush"));
+    if (setFocus != nullptr && flush != nullptr) {
+        setFocus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(w->winId()),
+                 XCB_CURRENT_TIME);
+        flush(x11->connection());
+    }
+    dlclose(lib);
+#else
+    (void)w;
+#endif
+}
+
+std::string Lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+namespace qt {
+
+intptr_t Dispatch(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    if (hwnd == nullptr || hwnd->proc == nullptr) return 0;
+    if (hwnd->bDestroyed && msg != kWmDestroy) return 0;
+    HostState& s = State();
+    ++s.nDepth;
+    const intptr_t r = hwnd->proc(hwnd, msg, wParam, lParam);
+    --s.nDepth;
+    if (s.nDepth == 0) {
+        // Check marks are set straight on the model; show them once the handler is done.
+        if (hwnd == s.main && msg != kWmMouseMove && !hwnd->bDestroyed) DrawMenuBar(hwnd);
+        ScheduleDrain();
+    }
+    return r;
+}
+
+void FlushDirty(Hwnd hwnd, const Rect& r) {
+    if (hwnd == nullptr || hwnd->client.isNull() || IsRectEmpty(r)) return;
+    if (hwnd->bPainting) return;  // the paint under way shows it
+    hwnd->bBlitOnly = true;
+    hwnd->client->repaint(QRect(r.left, r.top, r.Width(), r.Height()));
+    hwnd->bBlitOnly = false;
+}
+
+void ForgetWindow(Hwnd hwnd) {
+    std::erase_if(State().queue, [hwnd](const PostedMessage& m) { return m.hwnd == hwnd; });
+}
+
+void EnterModal() {
+    ++State().nModal;
+}
+
+void LeaveModal() {
+    --State().nModal;
+    ScheduleDrain();
+}
+
+Hwnd MainWindow() {
+    return State().main;
+}
+
+QRect MainClientGlobalRect() {
+    Hwnd h = State().main;
+    if (h == nullptr || h->client.isNull()) return QRect(0, 0, kClientWidth, kClientHeight);
+    return QRect(h->client->mapToGlobal(QPoint(0, 0)), QSize(kClientWidth, kClientHeight));
+}
+
+}  // namespace qt
+
+void StartHost(int& argc, char** argv) {
+    HostState& s = State();
+    if (s.app) return;
+    QApplication::setApplicationName("talvenor");
+    s.app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QPixmap icon = qt::TransparentPixmap("ChessIcon");
+    if (!icon.isNull()) QApplication::setWindowIcon(QIcon(icon));
+    QObject::connect(s.app.get(), &QGuiApplication::applicationStateChanged, OnApplicationState);
+}
+
+Hwnd CreateHostWindow(const std::string& title, WindowProc proc, Menu* pMenu) {
+    HostState& s = State();
+    if (!s.app || proc == nullptr) return nullptr;
+    auto owned = std::make_unique<WindowObject>();
+    Hwnd hwnd = owned.get();
+    hwnd->kind = WindowObject::Kind::Main;
+    hwnd->proc = proc;
+    hwnd->pMenu = pMenu;
+    hwnd->surface = Bitmap(kClientWidth, kClientHeight, 0);
+    FillWithPattern(hwnd->surface);
+
+    auto* frame = new HostFrame(hwnd);
+    frame->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint);
+    frame->setWindowTitle(QString::fromStdString(title));
+    auto* client = new HostClient(hwnd, frame);
+    frame->setCentralWidget(client);
+    hwnd->frame = frame;
+    hwnd->client = client;
+    qt::InstallMenuBar(hwnd, frame);
+    frame->layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), frame);
+    QObject::connect(help, &QShortcut::activated,
+                     [hwnd] { qt::Dispatch(hwnd, kWmCommand, kCmdHelpKey, 0); });
+
+    s.mainWindows.push_back(std::move(owned));
+    s.main = hwnd;
+    if (qt::Dispatch(hwnd, kWmCreate, 0, 0) == -1) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    return hwnd;
+}
+
+void ShowHostWindow(Hwnd hwnd) {
+    if (hwnd == nullptr || hwnd->frame.isNull()) return;
+    hwnd->frame->show();
+    hwnd->frame->activateWindow();
+    hwnd->client->setFocus();
+    InvalidateRect(hwnd, nullptr);
+}
+
+void BringHostWindowToFront(Hwnd hwnd) {
+    if (hwnd == nullptr || hwnd->frame.isNull() || hwnd->bDestroyed) return;
+    QWidget* frame = hwnd->frame;
+    if (frame->isMinimized()) frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+    QWidget* keyboard = frame;
+    // An open modal box stays on top of the window it belongs to and keeps the keyboard.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+        keyboard = modal;
+    }
+    TakeKeyboard(keyboard);
+}
+
+void DestroyWindow(Hwnd hwnd) {
+    if (hwnd == nullptr || hwnd->bDestroyed) return;
+    HostState& s = State();
+    if (!hwnd->frame.isNull()) hwnd->frame->hide();
+    qt::Dispatch(hwnd, kWmDestroy, 0, 0);
+    hwnd->bDestroyed = true;
+    if (s.main == hwnd) {
+        s.main = nullptr;
+        s.bPaintPending = false;
+    }
+    qt::ForgetWindow(hwnd);
+    if (!hwnd->frame.isNull()) hwnd->frame->deleteLater();
+}
+
+int RunMessageLoop() {
+    HostState& s = State();
+    if (!s.app) return 0;
+    if (s.bQuit) return s.nQuitCode;
+    ScheduleDrain();
+    const int nCode = QApplication::exec();
+    s.Teardown();
+    return s.bQuit ? s.nQuitCode : nCode;
+}
+
+void PostQuitMessage(int nExitCode) {
+    HostState& s = State();
+    s.bQuit = true;
+    s.nQuitCode = nExitCode;
+    if (s.app) QCoreApplication::exit(nExitCode);
+}
+
+void PostMessage(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    if (hwnd == nullptr || hwnd->bDestroyed) return;
+    State().queue.push_back({hwnd, msg, wParam, lParam});
+    ScheduleDrain();
+}
+
+void InvalidateRect(Hwnd hwnd, const Rect*) {
+    if (hwnd == nullptr || hwnd->bDestroyed) return;
+    if (hwnd->kind == WindowObject::Kind::Dialog) {
+        if (!hwnd->client.isNull()) hwnd->client->update();
+        return;
+    }
+    State().bPaintPending = true;
+    ScheduleDrain();
+}
+
+Menu* GetMenu(Hwnd hwnd) {
+    return hwnd != nullptr ? hwnd->pMenu : nullptr;
+}
+
+WindowDc::WindowDc(Hwnd hwnd) : hwnd(hwnd), dc(hwnd != nullptr ? &hwnd->surface : nullptr) {}
+
+WindowDc::~WindowDc() {
+    qt::FlushDirty(hwnd, dc.Dirty());
+}
+
+void SetCapture(Hwnd) {
+    // Qt keeps sending a widget its mouse events while a button pressed on it is held, which
+    // is all the game captures for; nothing more to do.
+}
+
+void ReleaseCapture() {}
+
+void ClipCursorToClient(Hwnd, bool bConfine) {
+    State().bConfined = bConfine;
+}
+
+Hcursor LoadCursor(const std::string& name) {
+    HostState& s = State();
+    const std::string key = Lower(name);
+    if (auto it = s.cursors.find(key); it != s.cursors.end()) return it->second.get();
+    if (!s.app) return nullptr;
+    const QPixmap pixmap = qt::TransparentPixmap(name);
+    if (pixmap.isNull()) return nullptr;
+    auto cursor = std::make_unique<CursorResource>();
+    cursor->cursor = QCursor(pixmap, 0, 0);
+    Hcursor h = cursor.get();
+    s.cursors.emplace(key, std::move(cursor));
+    return h;
+}
+
+void SetCursor(Hcursor hCursor) {
+    Hwnd h = State().main;
+    if (h == nullptr || h->client.isNull()) return;
+    if (hCursor != nullptr)
+        h->client->setCursor(hCursor->cursor);
+    else
+        h->client->unsetCursor();
+}
+
+void MessageBeep(int) {
+    QApplication::beep();
+}
+
+uint32_t GetTickCount() {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace talvenor

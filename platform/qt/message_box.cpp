@@ -1,0 +1,55 @@
+// Modal message boxes on QMessageBox: Yes/No with the question icon, OK with the warning icon.
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt/qt_host.h"
+
+namespace talvenor {
+
+namespace {
+
+constexpr uint32_t kMbTypeMask = 0x0F;
+constexpr uint32_t kMbIconMask = 0xF0;
+constexpr uint32_t kMbIconHand = 0x10;
+constexpr uint32_t kMbIconAsterisk = 0x40;
+
+QMessageBox::Icon IconFor(uint32_t style) {
+    switch (style & kMbIconMask) {
+        case kMbIconHand:
+            return QMessageBox::Critical;
+        case kMbIconQuestion:
+            return QMessageBox::Question;
+        case kMbIconExclamation:
+            return QMessageBox::Warning;
+        case kMbIconAsterisk:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int MessageBox(Hwnd hwnd, const std::string& text, const std::string& caption, uint32_t style) {
+    const bool bYesNo = (style & kMbTypeMask) == kMbYesNo;
+    QWidget* owner = hwnd != nullptr ? hwnd->frame.data() : nullptr;
+    QMessageBox box(IconFor(style), QString::fromStdString(caption), QString::fromStdString(text),
+                    bYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setDefaultButton(bYesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setEscapeButton(bYesNo ? QMessageBox::No : QMessageBox::Ok);
+
+    qt::EnterModal();
+    box.exec();
+    qt::LeaveModal();
+    if (owner != nullptr && owner->isVisible()) owner->activateWindow();
+
+    QAbstractButton* clicked = box.clickedButton();
+    const QMessageBox::StandardButton answer =
+        clicked != nullptr ? box.standardButton(clicked) : QMessageBox::NoButton;
+    if (!bYesNo) return kIdOk;
+    return answer == QMessageBox::Yes ? kIdYes : kIdNo;
+}
+
+}  // namespace talvenor

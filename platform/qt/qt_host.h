@@ -1,0 +1,81 @@
+// What the Qt backend's files share: the window object behind an Hwnd, the depth-tracked dispatch
+// that decides when posted messages may run, and the font and bitmap conversions.
+#ifndef PLATFORM_QT_QT_HOST_H
+#define PLATFORM_QT_QT_HOST_H
+
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/dialog.h"
+#include "platform/raster.h"
+#include "platform/window.h"
+
+class QDialog;
+class QMainWindow;
+class QMenuBar;
+
+namespace talvenor {
+
+namespace qt {
+class MenuMirror;
+}
+
+struct WindowObject {
+    enum class Kind { Main, Dialog };
+    Kind kind = Kind::Main;
+    WindowProc proc = nullptr;  // the window or dialog procedure
+    Bitmap surface;           // retained client pixels (the main surface, a dialog's paint surface)
+    QPointer<QWidget> frame;  // the top-level window
+    QPointer<QWidget> client;  // the widget showing the surface
+    bool bDestroyed = false;
+
+    // Main window.
+    Menu* pMenu = nullptr;
+    qt::MenuMirror* pMirror = nullptr;
+
+    // Dialog.
+    std::map<int, QPointer<QWidget>> controls;
+    bool bEnded = false;
+    bool bInExec = false;
+    intptr_t nResult = 0;
+    bool bPainting = false;  // inside the client's paint: DCs leave the showing to it
+    bool bBlitOnly = false;  // a repaint that only shows the surface, without the procedure
+};
+
+namespace qt {
+
+// Calls hwnd's procedure, counting the depth so posted messages wait for every handler to end.
+intptr_t Dispatch(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// Brackets a nested modal loop (message box, dialog): posted messages wait until it is over.
+void EnterModal();
+void LeaveModal();
+// Shows a drawn rectangle of hwnd's surface at once (left to the paint when one is under way).
+void FlushDirty(Hwnd hwnd, const Rect& r);
+// Drops the messages still queued for a window that is going away.
+void ForgetWindow(Hwnd hwnd);
+// The main window, null before it exists or after it is destroyed.
+Hwnd MainWindow();
+// The main window's client area in global screen pixels.
+QRect MainClientGlobalRect();
+
+// The Qt font for a Font (null: the application font), with a substitute for a missing face.
+QFont MakeQFont(const Font* pFont);
+// The block (x, y, w, h) of a bitmap as an opaque image.
+QImage ToImage(const Bitmap& bmp, const QRect& r);
+// A bitmap resource with its magenta (0xFF00FF) pixels transparent; null pixmap when missing.
+QPixmap TransparentPixmap(const std::string& name);
+
+// Creates the main window's menu bar from the model and keeps it in step.
+void InstallMenuBar(Hwnd hwnd, QMainWindow* pWindow);
+
+}  // namespace qt
+}  // namespace talvenor
+
+#endif  // PLATFORM_QT_QT_HOST_H

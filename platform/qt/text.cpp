@@ -1,0 +1,118 @@
+// Text on bitmaps through QPainter, the font mapping behind it, and the bitmap-to-image
+// conversions the window and dialog code share.
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+
+#include "platform/qt/qt_host.h"
+#include "platform/resources.h"
+
+namespace talvenor {
+
+namespace {
+
+constexpr uint32_t kMagenta = 0xFF00FF;
+
+// The installed family closest to the face: the face itself, its family without a style word,
+// then a metric-compatible or common sans face.
+QString ResolveFamily(const std::string& face) {
+    QString wanted = QString::fromStdString(face).trimmed();
+    for (const char* style : {" Bold", " Italic", " Regular"}) {
+        if (wanted.endsWith(QLatin1String(style), Qt::CaseInsensitive))
+            wanted.chop(int(qstrlen(style)));
+    }
+    const QStringList families = QFontDatabase::families();
+    auto has = [&families](const QString& f) { return families.contains(f, Qt::CaseInsensitive); };
+    if (!wanted.isEmpty() && has(wanted)) return wanted;
+    for (const char* substitute : {"Liberation Sans", "DejaVu Sans", "Arial"}) {
+        if (has(QLatin1String(substitute))) return QLatin1String(substitute);
+    }
+    return QString();
+}
+
+}  // namespace
+
+namespace qt {
+
+QFont MakeQFont(const Font* pFont) {
+    QFont font = QGuiApplication::font();
+    if (pFont == nullptr) return font;
+    const QString family = ResolveFamily(pFont->face);
+    if (!family.isEmpty()) font.setFamily(family);
+    // Negative heights are character heights; positive ones cell heights, a fifth of which
+    // is leading.
+    if (pFont->nHeight < 0)
+        font.setPixelSize(-pFont->nHeight);
+    else if (pFont->nHeight > 0)
+        font.setPixelSize(std::max(1, pFont->nHeight * 4 / 5));
+    font.setBold(pFont->bBold || QString::fromStdString(pFont->face).contains("Bold"));
+    return font;
+}
+
+QImage ToImage(const Bitmap& bmp, const QRect& r) {
+    const QRect clipped = r & QRect(0, 0, bmp.Width(), bmp.Height());
+    QImage image(clipped.size(), QImage::Format_RGB32);
+    for (int y = 0; y < clipped.height(); ++y) {
+        const uint32_t* src = bmp.Row(clipped.top() + y) + clipped.left();
+        auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < clipped.width(); ++x) dst[x] = src[x] | 0xFF000000u;
+    }
+    return image;
+}
+
+QPixmap TransparentPixmap(const std::string& name) {
+    BitmapPtr bmp = LoadBitmap(name);
+    if (!bmp || bmp->Empty()) return QPixmap();
+    QImage image(bmp->Width(), bmp->Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < bmp->Height(); ++y) {
+        const uint32_t* src = bmp->Row(y);
+        auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < bmp->Width(); ++x) {
+            const uint32_t c = src[x] & 0xFFFFFF;
+            dst[x] = c == kMagenta ? 0u : c | 0xFF000000u;
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+}  // namespace qt
+
+bool TextOut(Dc& dc, int32_t x, int32_t y, const std::string& text, uint32_t color,
+             const Font* pFont) {
+    Bitmap* pTarget = dc.Target();
+    if (pTarget == nullptr || pTarget->Empty()) return false;
+    if (text.empty()) return true;
+
+    QFont font = qt::MakeQFont(pFont);
+    // Text is drawn again over itself on every paint; without smoothing that changes nothing.
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QString s = QString::fromStdString(text);
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.boundingRect(s).translated(x, y + metrics.ascent());
+    const QRect cell(x, y, metrics.horizontalAdvance(s), metrics.height());
+    const QRect touched = (ink | cell) & QRect(0, 0, pTarget->Width(), pTarget->Height());
+
+    QImage image(reinterpret_cast<uchar*>(pTarget->Data()), pTarget->Width(), pTarget->Height(),
+                 pTarget->Width() * 4, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgb(QRgb(color | 0xFF000000u)));
+        painter.drawText(QPoint(x, y + metrics.ascent()), s);
+    }
+    if (touched.isEmpty()) return true;
+    // QPainter writes opaque pixels; the bitmaps keep their top byte clear.
+    for (int yy = touched.top(); yy <= touched.bottom(); ++yy) {
+        uint32_t* row = pTarget->Row(yy);
+        for (int xx = touched.left(); xx <= touched.right(); ++xx) row[xx] &= 0x00FFFFFFu;
+    }
+    Rect r;
+    SetRect(r, touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1);
+    dc.MarkDirty(r);
+    return true;
+}
+
+}  // namespace talvenor

@@ -1,0 +1,152 @@
+// The release of a piece on the board: a legal drop settles, records, hands the turn over and
+// moves a castling rook; anything else goes back where it came from.
+#include "rules/complete_move.h"
+
+#include "app/app_state.h"
+#include "app/main_menu.h"
+#include "board/board_state.h"
+#include "board/geometry.h"
+#include "board/slots.h"
+#include "board/turn.h"
+#include "engine/directions.h"
+#include "rules/en_passant.h"
+#include "rules/promotion.h"
+#include "rules/rules_state.h"
+#include "rules/targets.h"
+
+namespace talvenor {
+
+namespace {
+
+constexpr uint32_t kQuarterSecond = 250;
+
+// A piece whose completed moves count towards losing castling.
+struct MoveCounter {
+    int nSlot;
+    int32_t* pMoves;
+    int32_t* pMoved;
+};
+
+const MoveCounter kMoveCounters[] = {
+    {kSlotRookH1, &nMovesRookH1, &bRookH1Moved},
+    {kSlotWhiteKing, &nMovesWhiteKing, &bWhiteKingMoved},
+    {kSlotRookH8, &nMovesRookH8, &bRookH8Moved},
+    {kSlotBlackKing, &nMovesBlackKing, &bBlackKingMoved},
+    {kSlotRookA1, &nMovesRookA1, &bRookA1Moved},
+    {kSlotRookA8, &nMovesRookA8, &bRookA8Moved},
+};
+
+// A castling's rook move, in the order the rooks are moved.
+struct RookMove {
+    int32_t* pInProgress;
+    int nRook;
+    int32_t nTo;
+    int32_t* pDone;
+};
+
+const RookMove kRookMoves[] = {
+    {&bCastlingWhiteShort, kSlotRookH1, 40, &bCastledWhiteShort},
+    {&bCastlingBlackShort, kSlotRookH8, 47, &bCastledBlackShort},
+    {&bCastlingWhiteLong, kSlotRookA1, 24, &bCastledWhiteLong},
+    {&bCastlingBlackLong, kSlotRookA8, 31, &bCastledBlackLong},
+};
+
+// Waits without handling any message.
+void PauseQuarterSecond() {
+    const uint32_t nStart = GetTickCount();
+    while (GetTickCount() - nStart < kQuarterSecond) {
+    }
+}
+
+void LoseCastlingAfterCheck(int32_t& bLost, int32_t bWasChecked, int32_t& nMovesSinceCheck) {
+    if (bLost || !bWasChecked) return;
+    if (++nMovesSinceCheck > 1) bLost = 1;
+}
+
+void MoveCastlingRooks(Hwnd hwnd) {
+    for (const RookMove& m : kRookMoves) {
+        if (!*m.pInProgress) continue;
+        Sprite& rook = aPieces[m.nRook];
+        int32_t x, y;
+        CentreIn(SquareRect(m.nTo), rook.nWidth, rook.nHeight, x, y);
+        {
+            WindowDc dc(hwnd);
+            rook.MoveTo(*dc, x, y);
+        }
+        *m.pDone = 1;
+        *m.pInProgress = 0;
+    }
+}
+
+}  // namespace
+
+void CountKingRookMoves() {
+    for (const MoveCounter& c : kMoveCounters) {
+        if (nDragSlot != c.nSlot || *c.pMoved) continue;
+        if (++*c.pMoves > 1) *c.pMoved = 1;
+    }
+}
+
+void SettleCaptureAndTurn(Menu*) {
+    if (bHumanCaptured)
+        bHumanCaptured = 0;
+    else
+        nHumanCaptureSlot = -1;
+    ToggleTurn();
+}
+
+void CompleteHumanMove(Menu* pMenu, Hwnd hwnd) {
+    int32_t x, y;
+    CentreIn(rcSquare, rcWork.Width(), rcWork.Height(), x, y);
+    const int32_t d = SquareFromPoint(rcSquare.left, rcSquare.top);
+    const bool bDropLegal = IsOnBoardSquare(d) && aLegalMap[d] == 1;
+    if (!bDropLegal) {
+        const int32_t s = SquareFromPoint(rcPickOrigin.left, rcPickOrigin.top);
+        int32_t ox, oy;
+        CentreIn(SquareRect(s), rcPickOrigin.Width(), rcPickOrigin.Height(), ox, oy);
+        RedrawHeldPiece(ox, oy, hwnd);
+        return;
+    }
+
+    if (bPromotionPending) {
+        abCaptured[nDragSlot] = 1;
+        abInTray[nDragSlot] = 0;
+        PromotePawn(nPromotionSquare, hwnd, pMenu);
+    } else {
+        RedrawHeldPiece(x, y, hwnd);
+    }
+    bHumanPromoted = bPromotionPending;
+    bPromotionPending = 0;
+
+    bNothingToUndo = 0;
+    EnableMenuItem(pMenu, kCmdUndoLastMove, true);
+    DrawMenuBar(hwnd);
+    nHumanMoveFrom = nLastFromSquare;
+    nHumanMoveSlot = nLastMovedSlot;
+
+    CountKingRookMoves();
+    SettleCaptureAndTurn(pMenu);
+
+    // A castling becomes permanent at the next completed move, once its rook has moved.
+    if (bCastledWhiteShort || bCastledWhiteLong) bWhiteCastled = 1;
+    if (bCastledBlackShort || bCastledBlackLong) bBlackCastled = 1;
+
+    AgeEnPassantRecords();
+    // The check verdict (JudgeChecks) goes here; it may refuse the move and set bMoveRefused.
+    LoseCastlingAfterCheck(bWhiteCastlingLost, bWhiteWasChecked, nWhiteMovesSinceCheck);
+    LoseCastlingAfterCheck(bBlackCastlingLost, bBlackWasChecked, nBlackMovesSinceCheck);
+    // The mate and stalemate verdict (JudgeMateAndStalemate) goes here, unless bMoveRefused.
+    bMoveRefused = 0;
+
+    MoveCastlingRooks(hwnd);
+
+    if (!bGameOver) {
+        PauseQuarterSecond();
+        PauseQuarterSecond();
+        // The computer's reply (ComputerTurn) goes here.
+    } else if (IsMenuChecked(pMenu, kCmdHumanVsComputer)) {
+        ToggleTurn();
+    }
+}
+
+}  // namespace talvenor

@@ -1,0 +1,21 @@
+// Completing the human's move at the release: the drop judged, the piece settled or put back,
+// promotion, the castling rook, the records castling, en passant and undo read, and the turn.
+#ifndef RULES_COMPLETE_MOVE_H
+#define RULES_COMPLETE_MOVE_H
+
+#include "platform/menu.h"
+#include "platform/window.h"
+
+namespace talvenor {
+
+// Judges the drop of nDragSlot on the square in rcSquare: puts an illegal drop back on its origin
+// square, or completes the move and hands the turn over.
+void CompleteHumanMove(Menu* pMenu, Hwnd hwnd);
+// Counts a completed move of a king or corner rook; the second marks it as moved.
+void CountKingRookMoves();
+// Closes the capture record of the move (-1 when it captured nothing) and toggles the turn.
+void SettleCaptureAndTurn(Menu* pMenu);
+
+}  // namespace talvenor
+
+#endif  // RULES_COMPLETE_MOVE_H

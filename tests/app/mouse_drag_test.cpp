@@ -1,0 +1,135 @@
+// The drag-and-drop protocol through the main window: which press picks what, the wrong side's
+// beep, the grip point, the turn cursor, the capture of the mouse and the overlap counters.
+#include <gtest/gtest.h>
+
+#include "rules/move_checks.h"
+
+namespace talvenor {
+namespace {
+
+class MouseDrag : public MoveFixture {};
+
+TEST_F(MouseDrag, BlackKingBeepsWhiteKingLifts) {
+    const auto [bx, by] = CentreOf(31);
+    const Sprite& black = aPieces[31];
+    const int32_t x = black.x, y = black.y;
+    Press(bx, by);
+    EXPECT_EQ(nDragSlot, -1);
+    EXPECT_EQ(headless::BeepCount(), 1);
+    EXPECT_FALSE(headless::IsCaptured());
+    MoveMouse(bx + 50, by);
+    Release(bx + 50, by);
+    EXPECT_EQ(black.x, x);
+    EXPECT_EQ(black.y, y);
+    EXPECT_TRUE(AllOverlapsZero());
+
+    Hold(30);
+    EXPECT_EQ(nDragSlot, 30);
+    EXPECT_EQ(bTargetsShown, 1);
+    EXPECT_EQ(headless::BeepCount(), 1);
+    EXPECT_TRUE(TileShown(32, true));
+    EXPECT_TRUE(Drawn(30));
+    EXPECT_EQ(aPieces[30].nOverlap, -1);
+    EXPECT_TRUE(headless::IsCaptured());
+    EXPECT_TRUE(headless::IsPointerConfined());
+    Release(CentreOf(30).first, CentreOf(30).second);
+    EXPECT_FALSE(headless::IsCaptured());
+    EXPECT_FALSE(headless::IsPointerConfined());
+    EXPECT_TRUE(TileShown(32, false));
+    EXPECT_TRUE(AllOverlapsZero());
+}
+
+TEST_F(MouseDrag, GripPointIsKeptWhileDragging) {
+    ASSERT_EQ(aPieces[0].x, 265);
+    ASSERT_EQ(aPieces[0].y, 37);
+    Press(270, 50);
+    EXPECT_EQ(nDragOffsetX, 5);
+    EXPECT_EQ(nDragOffsetY, 13);
+    MoveMouse(370, 60);
+    EXPECT_EQ(aPieces[0].x, 365);
+    EXPECT_EQ(aPieces[0].y, 47);
+    EXPECT_TRUE(Drawn(0));
+    EXPECT_TRUE(TileShown(1, true));  // what lay under it came back
+    Release(370, 60);                 // its centre is over square 3: the double step
+    EXPECT_TRUE(CentredOnSquare(0, 3));
+}
+
+TEST_F(MouseDrag, PawnTwoForwardCompletesThreeForwardGoesBack) {
+    DragSlotTo(0, 4);
+    EXPECT_TRUE(CentredOnSquare(0, 1));
+    EXPECT_EQ(bBlackToMove, 0);
+    EXPECT_EQ(headless::BeepCount(), 0);
+    DragSlotTo(0, 3);
+    EXPECT_TRUE(CentredOnSquare(0, 3));
+    EXPECT_EQ(bBlackToMove, 1);
+    EXPECT_EQ(nLastMovedSlot, 0);
+    EXPECT_EQ(nLastFromSquare, 1);
+    EXPECT_TRUE(AllOverlapsZero());
+}
+
+TEST_F(MouseDrag, TurnCursorAndWrongSideInHumanVsHuman) {
+    HumanVsHuman();
+    MoveMouse(10, 10);
+    EXPECT_EQ(headless::CurrentCursorName(), "WhCursor");
+    DragSlotTo(3, 27);
+    MoveMouse(10, 10);
+    EXPECT_EQ(headless::CurrentCursorName(), "BKCursor");
+    Hold(4);
+    EXPECT_EQ(nDragSlot, -1);
+    EXPECT_EQ(headless::BeepCount(), 1);
+    DragSlotTo(11, 28);
+    EXPECT_TRUE(CentredOnSquare(11, 28));
+    MoveMouse(10, 10);
+    EXPECT_EQ(headless::CurrentCursorName(), "WhCursor");
+}
+
+TEST_F(MouseDrag, PressOnTwoSpritesPicksTheLowerSlot) {
+    PlaceOnly({{20, 27}, {30, 7}, {31, 62}});
+    Sprite& other = aPieces[1];  // a white pawn whose rectangle overlaps the knight's corner
+    other.x = aPieces[20].x + 4;
+    other.y = aPieces[20].y + 4;
+    abCaptured[1] = 0;
+    Press(aPieces[20].x + 6, aPieces[20].y + 6);
+    EXPECT_EQ(nDragSlot, 1);
+}
+
+TEST_F(MouseDrag, SpriteWithAnOverlapCannotBePicked) {
+    aPieces[0].nOverlap = 1;
+    Hold(0);
+    EXPECT_EQ(nDragSlot, -1);
+    EXPECT_EQ(headless::BeepCount(), 0);
+}
+
+TEST_F(MouseDrag, PressOnEmptySquareOrTrayPieceDoesNothing) {
+    Position({{16, 0}, {22, 3}, {30, 7}, {31, 62}});
+    DragSlotTo(16, 3);
+    ASSERT_EQ(abInTray[22], 1);
+    bBlackToMove = 0;
+    const auto [tx, ty] = CentreOf(22);
+    Press(tx, ty);
+    EXPECT_EQ(nDragSlot, -1);
+    const Rect r = SquareRect(40);
+    Press(r.left + 24, r.top + 24);
+    EXPECT_EQ(nDragSlot, -1);
+    EXPECT_EQ(headless::BeepCount(), 0);
+    EXPECT_FALSE(headless::IsCaptured());
+}
+
+TEST_F(MouseDrag, PieceLyingBesideTheBoardIsNotLifted) {
+    PlaceOnly({{30, 7}, {31, 62}, {20, 27}});
+    aPieces[20].x = 150;  // on the screen, not captured, but its centre is off the board
+    aPieces[20].y = 450;
+    Press(160, 460);
+    EXPECT_EQ(nDragSlot, -1);
+    EXPECT_FALSE(headless::IsCaptured());
+    EXPECT_EQ(aPieces[20].nOverlap, 0);
+}
+
+TEST_F(MouseDrag, ReleaseWithoutHoldingDoesNothing) {
+    Release(300, 300);
+    EXPECT_EQ(nDragSlot, -1);
+    EXPECT_EQ(nLastMovedSlot, -1);
+}
+
+}  // namespace
+}  // namespace talvenor

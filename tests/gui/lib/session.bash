@@ -1,0 +1,137 @@
+# Shared by the real-window tests: a private X server, the game started from its own folder,
+# waiting for its windows, keys, and resources read out of the art pack.
+
+# Re-runs the calling script under its own Xvfb screen (once), then prepares the session:
+# a private runtime directory (so the single-instance lock is this test's own) and the game's
+# folder as the working directory. $1: the path of the game executable.
+in_xvfb() {
+    EXE=$(realpath "$1")
+    if [ -z "${TALVENOR_IN_XVFB:-}" ]; then
+        export TALVENOR_IN_XVFB=1
+        exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$EXE"
+    fi
+    RUNTIME_DIR=$(mktemp -d)
+    chmod 700 "$RUNTIME_DIR"
+    export XDG_RUNTIME_DIR=$RUNTIME_DIR
+    WORK_DIR=$(mktemp -d)
+    GAME_PIDS=()
+    trap end_session EXIT
+    cd "$(dirname "$EXE")"
+    xdotool mousemove 1000 750  # keep the pointer off every window
+}
+
+end_session() {
+    local pid
+    for pid in "${GAME_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+    rm -rf "$RUNTIME_DIR" "$WORK_DIR"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    local log
+    for log in "$WORK_DIR"/game-*.log; do
+        [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+    done
+    exit 1
+}
+
+# Starts a copy of the game in the background; sets GAME_PID.
+start_game() {
+    ./"$(basename "$EXE")" >"$WORK_DIR/game-${#GAME_PIDS[@]}.log" 2>&1 &
+    GAME_PID=$!
+    GAME_PIDS+=("$GAME_PID")
+}
+
+# Prints the id of the visible main window of process $1, waiting up to $2 seconds (10).
+wait_for_main_window() {
+    local pid=$1 deadline=$((SECONDS + ${2:-10})) wid
+    while ((SECONDS < deadline)); do
+        kill -0 "$pid" 2>/dev/null || fail "process $pid ended before showing its window"
+        wid=$(xdotool search --onlyvisible --pid "$pid" --name '^TALVENOR$' 2>/dev/null | head -n1) || true
+        if [ -n "$wid" ]; then
+            echo "$wid"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no TALVENOR window from process $pid"
+}
+
+# Prints the ids of the visible windows of process $1 other than window $2 (its main window).
+other_windows() {
+    xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$2" || true
+}
+
+# Waits up to $3 seconds (5) until process $1 shows a window besides $2; prints its id.
+wait_for_dialog() {
+    local deadline=$((SECONDS + ${3:-5})) wid
+    while ((SECONDS < deadline)); do
+        wid=$(other_windows "$1" "$2" | head -n1)
+        if [ -n "$wid" ]; then
+            echo "$wid"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "process $1 shows no dialog"
+}
+
+# Waits up to $2 seconds (5) until window $1 is no longer visible.
+wait_until_gone() {
+    local deadline=$((SECONDS + ${2:-5}))
+    while ((SECONDS < deadline)); do
+        xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    fail "window $1 is still shown"
+}
+
+# Gives window $1 the keyboard and types the keys $2...
+keys_to() {
+    local wid=$1
+    shift
+    xdotool windowfocus --sync "$wid"
+    xdotool key --delay 120 "$@"
+}
+
+# Waits up to $2 seconds (5) for process $1, a child of this shell, to end; sets EXIT_CODE.
+# (Not for $(...): only this shell can collect the exit code.)
+wait_for_exit() {
+    local pid=$1 deadline=$((SECONDS + ${2:-5}))
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "process $pid still runs after ${2:-5} s"
+        sleep 0.05
+    done
+    EXIT_CODE=0
+    wait "$pid" || EXIT_CODE=$?
+}
+
+# A little-endian 32-bit number at byte offset $2 of file $1.
+u32_at() {
+    od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '
+}
+
+# $3 bytes from byte offset $2 of file $1.
+bytes_at() {
+    dd if="$1" iflag=skip_bytes,count_bytes skip="$2" count="$3" bs=65536 status=none
+}
+
+# Copies the resource named $2 (any case) out of the art pack $1 into file $3.
+extract_resource() {
+    local pack=$1 want=${2,,} out=$3 off=8 count n name size i
+    [ "$(head -c 4 "$pack")" = "TVPK" ] || fail "$pack is not an art pack"
+    count=$(u32_at "$pack" 4)
+    for ((i = 0; i < count; i++)); do
+        n=$(u32_at "$pack" "$off")
+        name=$(bytes_at "$pack" $((off + 4)) "$n")
+        off=$((off + 4 + n))
+        size=$(u32_at "$pack" "$off")
+        off=$((off + 4))
+        if [ "${name,,}" = "$want" ]; then
+            bytes_at "$pack" "$off" "$size" >"$out"
+            return 0
+        fi
+        off=$((off + size))
+    done
+    fail "no resource $2 in $pack"
+}

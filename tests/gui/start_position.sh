@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The real window at start: the start-up screen goes with Return, then each of the 64 squares on
+# screen is either its plain tile (the four middle columns) or carries a piece (the outer four).
+set -euo pipefail
+source "$(dirname "$0")/lib/session.bash"
+in_xvfb "$@"
+
+pack=$(dirname "$EXE")/../art/talvenor.pak
+[ -f "$pack" ] || fail "no art pack at $pack"
+for tile in WhiteTile BlackTile; do
+    extract_resource "$pack" "$tile" "$WORK_DIR/$tile.bmp"
+    convert "$WORK_DIR/$tile.bmp" "$WORK_DIR/$tile.png"
+done
+
+start_game
+main=$(wait_for_main_window "$GAME_PID")
+intro=$(wait_for_dialog "$GAME_PID" "$main")
+keys_to "$intro" Return
+wait_until_gone "$intro"
+sleep 0.5
+import -window root "$WORK_DIR/screen.png"
+
+# The client area is the bottom 794 x 548 of the window (the menu bar sits above it).
+eval "$(xdotool getwindowgeometry --shell "$main")"
+((WIDTH == 794 && HEIGHT > 548)) || fail "main window is ${WIDTH}x${HEIGHT}"
+client_x=$X
+client_y=$((Y + HEIGHT - 548))
+
+# A square differs from a plain tile in this many pixels at most when it is empty, and in at
+# least the second number (from the better matching tile) when a piece stands on it.
+empty_max=20
+piece_min=150
+errors=0
+for ((row = 0; row < 8; row++)); do
+    line=""
+    for ((col = 0; col < 8; col++)); do
+        x=$((client_x + 204 + 48 * col))
+        y=$((client_y + 28 + 48 * row))
+        convert "$WORK_DIR/screen.png" -crop "48x48+$x+$y" +repage "$WORK_DIR/square.png"
+        best=999999
+        for tile in WhiteTile BlackTile; do
+            diff=$(compare -metric AE "$WORK_DIR/$tile.png" "$WORK_DIR/square.png" null: 2>&1 || true)
+            diff=${diff%% *}
+            ((diff < best)) && best=$diff
+        done
+        line+=$(printf '%6d' "$best")
+        if ((col <= 1 || col >= 6)); then
+            ((best >= piece_min)) || { echo "square $((col + 8 * row)) shows no piece ($best)"; errors=$((errors + 1)); }
+        else
+            ((best <= empty_max)) || { echo "square $((col + 8 * row)) is not a plain tile ($best)"; errors=$((errors + 1)); }
+        fi
+    done
+    echo "row $row: $line"
+done
+((errors == 0)) || fail "$errors squares wrong (screenshot kept as $WORK_DIR/screen.png)"
+kill -0 "$GAME_PID" || fail "the game ended"
+echo "PASS: 32 start squares show pieces, 32 plain tiles"

@@ -1,0 +1,455 @@
+// The Qt backend on the offscreen platform: when posted messages and paints arrive, message box
+// answers, the dialog manager's keys, geometry, combo boxes and paint surface, the window surface,
+// text on bitmaps, and the menu bar mirror.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/raster.h"
+#include "platform/window.h"
+
+namespace talvenor {
+namespace {
+
+std::vector<std::string> aLog;
+std::function<void(Hwnd, uint32_t, uintptr_t)> onMessage;
+
+intptr_t TestWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t) {
+    if (msg == kWmPaint) aLog.push_back("paint");
+    if (msg == kWmCommand) aLog.push_back("cmd " + std::to_string(wParam));
+    if (onMessage) onMessage(hwnd, msg, wParam);
+    return 0;
+}
+
+Menu testMenu;
+Hwnd hwndTest = nullptr;
+
+// Runs the event loop until done() holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, int nMs = 2000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < nMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+// Runs the event loop for a moment: whatever is due gets delivered.
+void Pump() {
+    PumpUntil([] { return false; }, 200);
+}
+
+std::vector<QPointer<QTimer>> aPolls;
+
+// Does f with the modal box or dialog once it is open (from the nested loop that shows it).
+void WithModal(std::function<void(QWidget*)> f) {
+    auto* poll = new QTimer(qApp);
+    aPolls.push_back(poll);
+    QObject::connect(poll, &QTimer::timeout, [poll, f] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            f(modal);
+        }
+    });
+    poll->start(10);
+}
+
+void Key(QWidget* w, int key) {
+    QWidget* target = w->focusWidget() != nullptr ? w->focusWidget() : w;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+QWidget* MainClient() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w)) return main->centralWidget();
+    return nullptr;
+}
+
+QMenuBar* MainBar() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w)) return main->menuBar();
+    return nullptr;
+}
+
+class QtBackend : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "qt_backend_test";
+        static char* argv[] = {name, nullptr};
+        StartHost(argc, argv);
+        testMenu.popups = {{"&Game",
+                            false,
+                            false,
+                            {{1003, "&Restart Game"}, {0, ""}, {1005, "Human vs &Computer", true}}},
+                           {"&Check", true, false, {{1020, "  &Escape Moves..."}}},
+                           {"&About", false, true, {{1000, "&About..."}}}};
+        hwndTest = CreateHostWindow("TALVENOR", TestWndProc, &testMenu);
+        ASSERT_NE(hwndTest, nullptr);
+        ShowHostWindow(hwndTest);
+    }
+    void SetUp() override {
+        Pump();  // let the first paint and anything left over go by
+        for (QTimer* poll : aPolls) delete poll;  // one whose box never opened
+        aPolls.clear();
+        aLog.clear();
+        onMessage = nullptr;
+    }
+};
+
+TEST_F(QtBackend, PostedMessagesWaitForHandlerAndModalLoopThenPaintOnce) {
+    onMessage = [](Hwnd hwnd, uint32_t msg, uintptr_t wParam) {
+        if (msg != kWmCommand || wParam != 10) return;
+        PostMessage(hwnd, kWmCommand, 11, 0);
+        InvalidateRect(hwnd, nullptr);
+        InvalidateRect(hwnd, nullptr);
+        PostMessage(hwnd, kWmCommand, 12, 0);
+        WithModal([](QWidget* box) {
+            // The nested loop of the box has run timers by now; nothing posted may have arrived.
+            QTimer::singleShot(100, box, [box] {
+                aLog.push_back("answering");
+                static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+            });
+        });
+        aLog.push_back("box " + std::to_string(MessageBox(hwnd, "Restart game?", "Talvenor",
+                                                          kMbYesNo | kMbIconQuestion)));
+    };
+    PostMessage(hwndTest, kWmCommand, 10, 0);
+    ASSERT_TRUE(PumpUntil([] { return !aLog.empty() && aLog.back() == "paint"; }));
+    Pump();
+    const std::vector<std::string> expected = {"cmd 10", "answering", "box 6",
+                                               "cmd 11", "cmd 12",    "paint"};
+    EXPECT_EQ(aLog, expected);
+}
+
+struct BoxCase {
+    const char* name;
+    uint32_t nStyle;
+    QMessageBox::StandardButton press;  // NoButton: close the box
+    int nExpected;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QtMessageBox : public QtBackend, public testing::WithParamInterface<BoxCase> {};
+
+TEST_P(QtMessageBox, Answers) {
+    const BoxCase& c = GetParam();
+    QString shownText, shownTitle;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WithModal([&](QWidget* w) {
+        auto* box = static_cast<QMessageBox*>(w);
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        icon = box->icon();
+        if (c.press == QMessageBox::NoButton)
+            box->close();
+        else
+            box->button(c.press)->click();
+    });
+    EXPECT_EQ(MessageBox(hwndTest, "Are you <b>sure</b>?", "Quit", c.nStyle), c.nExpected);
+    EXPECT_EQ(shownText, "Are you <b>sure</b>?");
+    EXPECT_EQ(shownTitle, "Quit");
+    EXPECT_EQ(icon,
+              (c.nStyle & 0xF0) == kMbIconQuestion ? QMessageBox::Question : QMessageBox::Warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QtMessageBox,
+    testing::Values(BoxCase{"Yes", kMbYesNo | kMbIconQuestion, QMessageBox::Yes, kIdYes},
+                    BoxCase{"No", kMbYesNo | kMbIconQuestion, QMessageBox::No, kIdNo},
+                    BoxCase{"ClosedIsNo", kMbYesNo | kMbIconQuestion, QMessageBox::NoButton, kIdNo},
+                    BoxCase{"Ok", kMbOk | kMbIconExclamation, QMessageBox::Ok, kIdOk},
+                    BoxCase{"ClosedIsOk", kMbOk | kMbIconExclamation, QMessageBox::NoButton,
+                            kIdOk}),
+    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+// ---- dialogs ----------------------------------------------------------------------------------
+
+class TemplateWriter {
+  public:
+    std::vector<uint8_t> bytes;
+
+    TemplateWriter(uint32_t nStyle, int16_t cx, int16_t cy, const char* title) {
+        U32(nStyle);
+        U32(0);
+        U16(0);  // item count, counted up by Item
+        U16(0);
+        U16(0);
+        U16(uint16_t(cx));
+        U16(uint16_t(cy));
+        Str("");
+        Str("");
+        Str(title);
+    }
+    TemplateWriter& Item(uint32_t nStyle, int16_t x, int16_t y, int16_t cx, int16_t cy,
+                         uint16_t nId, const char* cls, const char* text) {
+        while (bytes.size() % 4) bytes.push_back(0);
+        U32(nStyle | kWsChild | kWsVisible);
+        U32(0);
+        for (int16_t v : {x, y, cx, cy}) U16(uint16_t(v));
+        U16(nId);
+        Str(cls);
+        Str(text);
+        U16(0);
+        ++bytes[8];
+        return *this;
+    }
+
+  private:
+    void U16(uint16_t n) {
+        bytes.push_back(uint8_t(n));
+        bytes.push_back(uint8_t(n >> 8));
+    }
+    void U32(uint32_t n) {
+        U16(uint16_t(n));
+        U16(uint16_t(n >> 16));
+    }
+    void Str(const char* s) {
+        while (*s) U16(uint8_t(*s++));
+        U16(0);
+    }
+};
+
+std::vector<uint8_t> PromotionLikeTemplate() {
+    TemplateWriter t(kWsPopup | kWsCaption, 148, 75, "Queening");
+    t.Item(kSsCenter, 19, 7, 110, 18, 2501, "STATIC", "Select the piece:")
+        .Item(kBsDefPushButton | kWsTabStop, 6, 55, 31, 14, 101, "BUTTON", "&Queen")
+        .Item(kBsPushButton | kWsTabStop, 41, 55, 31, 14, 102, "BUTTON", "&Bishop")
+        .Item(kCbsDropDownList | kWsVScroll, 76, 20, 60, 50, 1024, "combobox", "")
+        .Item(kSsWhiteRect, 0, 0, 1, 1, 845, "static", "");
+    return t.bytes;
+}
+
+std::vector<std::string> aDialogLog;
+std::function<void(Hwnd, uint32_t, uintptr_t)> onDialog;
+
+intptr_t TestDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t) {
+    if (msg == kWmInitDialog) aDialogLog.push_back("init");
+    if (msg == kWmCommand) aDialogLog.push_back("cmd " + std::to_string(wParam));
+    if (onDialog) onDialog(hdlg, msg, wParam);
+    if (msg == kWmCommand && wParam >= 101) EndDialog(hdlg, intptr_t(wParam) + 1000);
+    return 0;
+}
+
+class QtDialog : public QtBackend {
+  protected:
+    void SetUp() override {
+        QtBackend::SetUp();
+        aDialogLog.clear();
+        onDialog = nullptr;
+    }
+    intptr_t Run(const std::vector<uint8_t>& bytes) {
+        return DialogBoxIndirectParam(bytes.data(), bytes.size(), hwndTest, TestDialogProc, 0);
+    }
+};
+
+TEST_F(QtDialog, EscapeSendsCancelWithoutClosingAndEnterPressesFocusedOrDefault) {
+    WithModal([](QWidget* dlg) {
+        Key(dlg, Qt::Key_Escape);
+        aDialogLog.push_back(dlg->isVisible() ? "still open" : "closed");
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == "&Bishop") b->setFocus();
+        Key(dlg, Qt::Key_Return);
+    });
+    EXPECT_EQ(Run(PromotionLikeTemplate()), 1102);
+    EXPECT_EQ(aDialogLog, (std::vector<std::string>{"init", "cmd 2", "still open", "cmd 102"}));
+
+    aDialogLog.clear();
+    WithModal([](QWidget* dlg) { Key(dlg, Qt::Key_Enter); });
+    EXPECT_EQ(Run(PromotionLikeTemplate()), 1101);  // the default button has the focus at first
+}
+
+TEST_F(QtDialog, ControlsAtTwicePixelsAndOnTheVirtualScreen) {
+    Rect before, after;
+    onDialog = [&](Hwnd hdlg, uint32_t msg, uintptr_t) {
+        if (msg != kWmInitDialog) return;
+        before = GetWindowRect(hdlg);
+        MoveWindow(hdlg, 120, 90, before.Width(), before.Height(), false);
+        after = GetWindowRect(hdlg);
+    };
+    QRect queen, client, frame;
+    QPoint mainClient;
+    WithModal([&](QWidget* dlg) {
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == "&Queen") queen = b->geometry();
+        client = dlg->geometry();
+        frame = dlg->frameGeometry();
+        mainClient = MainClient()->mapToGlobal(QPoint(0, 0));
+        Key(dlg, Qt::Key_Return);
+    });
+    Run(PromotionLikeTemplate());
+    EXPECT_EQ(queen, QRect(12, 110, 62, 28));
+    EXPECT_EQ(client.size(), QSize(296, 150));
+    EXPECT_EQ(before.Width(), frame.width());
+    EXPECT_EQ(before.Height(), frame.height());
+    EXPECT_EQ(after.left, 120);
+    EXPECT_EQ(after.top, 90);
+    EXPECT_EQ(after.Width(), before.Width());
+    // Virtual (0, 0) lies 3 pixels left of and 26 above the main window's client corner.
+    EXPECT_EQ(frame.topLeft(), mainClient - QPoint(3, 26) + QPoint(120, 90));
+}
+
+TEST_F(QtDialog, ComboBoxesFillSelectAndReportNone) {
+    std::vector<int> seen;
+    onDialog = [&](Hwnd hdlg, uint32_t msg, uintptr_t) {
+        if (msg != kWmInitDialog) return;
+        seen.push_back(ComboGetCurSel(hdlg, 1024));  // empty
+        for (const char* s : {"Traditional", "Animals", "Ocean 1"}) ComboAddString(hdlg, 1024, s);
+        ComboSetCurSel(hdlg, 1024, 2);
+        seen.push_back(ComboGetCurSel(hdlg, 1024));
+        ComboSetCurSel(hdlg, 1024, 3);  // past the end: nothing selected
+        seen.push_back(ComboGetCurSel(hdlg, 1024));
+        seen.push_back(ComboGetCurSel(hdlg, 999));  // no such box
+        ComboSetCurSel(hdlg, 1024, 1);
+        ComboResetContent(hdlg, 1024);
+        seen.push_back(ComboGetCurSel(hdlg, 1024));
+        ComboAddString(hdlg, 1024, "Reptiles");
+        ComboSetCurSel(hdlg, 1024, 0);
+    };
+    QString shown;
+    bool bEditable = true;
+    WithModal([&](QWidget* dlg) {
+        auto* combo = dlg->findChild<QComboBox*>();
+        shown = combo->currentText();
+        bEditable = combo->isEditable();
+        Key(dlg, Qt::Key_Return);
+    });
+    Run(PromotionLikeTemplate());
+    EXPECT_EQ(seen, (std::vector<int>{-1, 2, -1, -1, -1}));
+    EXPECT_EQ(shown, "Reptiles");
+    EXPECT_FALSE(bEditable);
+}
+
+TEST_F(QtDialog, PaintSurfaceShowsUnderTheControls) {
+    onDialog = [](Hwnd hdlg, uint32_t msg, uintptr_t) {
+        if (msg != kWmPaint) return;
+        DialogPaintDc dc(hdlg);
+        FillRect(*dc, Rect{200, 60, 260, 100}, 0xFF0000);
+    };
+    QImage shot;
+    WithModal([&](QWidget* dlg) {
+        shot = dlg->grab().toImage();
+        Key(dlg, Qt::Key_Return);
+    });
+    Run(PromotionLikeTemplate());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.pixel(230, 80) & 0xFFFFFF, 0xFF0000u);   // what the procedure painted
+    EXPECT_EQ(shot.pixel(280, 140) & 0xFFFFFF, 0xFFFFFFu);  // the white surface elsewhere
+}
+
+TEST_F(QtDialog, EndDialogDuringInitNeverShowsAndBadBytesFail) {
+    bool bShown = false;
+    onDialog = [](Hwnd hdlg, uint32_t msg, uintptr_t) {
+        if (msg == kWmInitDialog) EndDialog(hdlg, 7);
+    };
+    WithModal([&](QWidget* w) {
+        bShown = true;
+        w->hide();
+    });
+    EXPECT_EQ(Run(PromotionLikeTemplate()), 7);
+    Pump();
+    EXPECT_FALSE(bShown);
+
+    std::vector<uint8_t> bytes = PromotionLikeTemplate();
+    bytes.resize(bytes.size() - 3);
+    EXPECT_EQ(Run(bytes), -1);
+    TemplateWriter unknown(kWsPopup, 50, 50, "");
+    unknown.Item(0, 0, 0, 10, 10, 5, "EDIT", "");
+    EXPECT_EQ(Run(unknown.bytes), -1);
+}
+
+// ---- the window surface, text and the menu bar -------------------------------------------------
+
+TEST_F(QtBackend, WindowDcShowsAtOnceWithoutAskingTheProcedure) {
+    {
+        WindowDc dc(hwndTest);
+        FillRect(*dc, Rect{10, 10, 30, 30}, 0x00FF00);
+    }
+    QWidget* client = MainClient();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->grab().toImage().pixel(20, 20) & 0xFFFFFF, 0x00FF00u);
+    client->repaint();
+    Pump();
+    EXPECT_TRUE(aLog.empty());  // covering and uncovering never reaches the procedure
+}
+
+TEST_F(QtBackend, TextOutDrawsInsideItsDirtyRectangleAndKeepsTheTopByteClear) {
+    Bitmap bmp(200, 40, 0xFFFFFF);
+    Dc dc(&bmp);
+    const Font font{"Arial Bold", -13, true};
+    ASSERT_TRUE(TextOut(dc, 20, 10, "The king can move", 0xC0C0C0, &font));
+    const Rect& d = dc.Dirty();
+    ASSERT_FALSE(IsRectEmpty(d));
+    int nInk = 0;
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x) {
+            const uint32_t c = bmp.Pixel(x, y);
+            EXPECT_EQ(c >> 24, 0u);
+            if (c == 0xFFFFFF) continue;
+            EXPECT_TRUE(PtInRect(d, x, y)) << x << "," << y;
+            EXPECT_EQ(c, 0xC0C0C0u) << "no smoothing: every ink pixel has the text colour";
+            ++nInk;
+        }
+    EXPECT_GT(nInk, 50);
+
+    Dc none(nullptr);
+    EXPECT_FALSE(TextOut(none, 0, 0, "x", 0, &font));
+}
+
+TEST_F(QtBackend, MenuBarFollowsTheModel) {
+    QMenuBar* bar = MainBar();
+    ASSERT_NE(bar, nullptr);
+    auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    ASSERT_EQ(bar->actions().size(), 2);
+    ASSERT_EQ(corner->actions().size(), 1);
+    EXPECT_EQ(corner->actions()[0]->text(), "&About");
+    EXPECT_FALSE(bar->actions()[1]->isEnabled());  // the grayed popup
+
+    QMenu* game = bar->actions()[0]->menu();
+    QAction* restart = game->actions()[0];
+    QAction* mode = game->actions()[2];
+    EXPECT_TRUE(game->actions()[1]->isSeparator());
+    EXPECT_TRUE(mode->isChecked());
+    EXPECT_FALSE(restart->isChecked());
+
+    // Triggering a checked item leaves the mark to the model; the model unchecks it here.
+    mode->trigger();
+    EXPECT_TRUE(mode->isChecked());
+    EXPECT_EQ(aLog, (std::vector<std::string>{"cmd 1005"}));
+    CheckMenuItem(&testMenu, 1005, false);
+    CheckMenuItem(&testMenu, 1003, true);
+    EnableMenuPopup(&testMenu, 1, true);
+    DrawMenuBar(hwndTest);
+    EXPECT_FALSE(mode->isChecked());
+    EXPECT_TRUE(restart->isChecked());
+    EXPECT_TRUE(bar->actions()[1]->isEnabled());
+    EnableMenuItem(&testMenu, 1003, false);
+    DrawMenuBar(hwndTest);
+    EXPECT_FALSE(restart->isEnabled());
+}
+
+}  // namespace
+}  // namespace talvenor

@@ -1,0 +1,160 @@
+// Castling by dragging the king: both sides for both colours, the rook moved after the king, and
+// each condition that withholds the offer.
+#include <gtest/gtest.h>
+
+#include "rules/move_checks.h"
+
+namespace talvenor {
+namespace {
+
+struct CastlingCase {
+    const char* pszName;
+    int nKing, nKingFrom, nKingTo;
+    int nRook, nRookFrom, nRookTo;
+    int32_t* pDone;
+    int32_t* pOffer;
+    bool bBlack;
+};
+
+const CastlingCase kCastlings[] = {
+    {"WhiteShort", 30, 32, 48, 17, 56, 40, &bCastledWhiteShort, &bCastleOfferWhiteShort, false},
+    {"WhiteLong", 30, 32, 16, 16, 0, 24, &bCastledWhiteLong, &bCastleOfferWhiteLong, false},
+    {"BlackShort", 31, 39, 55, 19, 63, 47, &bCastledBlackShort, &bCastleOfferBlackShort, true},
+    {"BlackLong", 31, 39, 23, 18, 7, 31, &bCastledBlackLong, &bCastleOfferBlackLong, true},
+};
+
+class CastlingTest : public MoveFixture, public ::testing::WithParamInterface<CastlingCase> {
+  protected:
+    void SetUp() override {
+        MoveFixture::SetUp();
+        HumanVsHuman();
+    }
+
+    // Both kings and all four rooks on their start squares, nothing else.
+    void KingsAndRooks(std::vector<std::pair<int, int>> extra = {}) {
+        std::vector<std::pair<int, int>> v = {{30, 32}, {31, 39}, {16, 0},
+                                              {17, 56}, {18, 7},  {19, 63}};
+        v.insert(v.end(), extra.begin(), extra.end());
+        Position(v);
+        bBlackToMove = GetParam().bBlack;
+    }
+};
+
+TEST_P(CastlingTest, KingThenRookMoveAndTheCastlingBecomesPermanentNextMove) {
+    const CastlingCase& c = GetParam();
+    KingsAndRooks();
+    Hold(c.nKing);
+    EXPECT_EQ(*c.pOffer, 1);
+    EXPECT_EQ(aLegalMap[c.nKingTo], 1);
+    EXPECT_EQ(aCaptureMap[c.nKingTo], 0);
+    EXPECT_TRUE(TileShown(c.nKingTo, true));
+    DropOn(c.nKingTo);
+
+    EXPECT_TRUE(CentredOnSquare(c.nKing, c.nKingTo));
+    EXPECT_TRUE(CentredOnSquare(c.nRook, c.nRookTo));
+    EXPECT_TRUE(TileShown(c.nRookFrom, false));
+    EXPECT_TRUE(TileShown(c.nKingFrom, false));
+    EXPECT_EQ(*c.pDone, 1);
+    EXPECT_EQ(*c.pOffer, 0);
+    EXPECT_EQ(bCastlingWhiteShort + bCastlingWhiteLong + bCastlingBlackShort + bCastlingBlackLong,
+              0);
+    EXPECT_EQ(c.bBlack ? bBlackCastled : bWhiteCastled, 0);
+    EXPECT_EQ(bBlackToMove, c.bBlack ? 0 : 1);
+    EXPECT_TRUE(AllOverlapsZero());
+
+    // The other side's move makes it permanent.
+    DragSlotTo(c.bBlack ? 17 : 18, c.bBlack ? 57 : 6);
+    EXPECT_EQ(c.bBlack ? bBlackCastled : bWhiteCastled, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, CastlingTest, ::testing::ValuesIn(kCastlings),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+// What withholds the castling, each on its own.
+struct Forbid {
+    const char* pszName;
+    std::vector<std::pair<int, int>> extra;  // pieces added to kings and rooks
+    int32_t* pFlag;                          // a flag set beforehand, or null
+};
+
+class CastlingForbidden : public CastlingTest {};
+
+TEST_P(CastlingForbidden, WhiteShortNotOffered) {
+    // Each row names why White may not castle short.
+    static const Forbid kRows[] = {
+        {"SquareBetweenOccupied", {{21, 40}}, nullptr},
+        {"KingSquareOccupied", {{21, 48}}, nullptr},
+        {"KingMoved", {}, &bWhiteKingMoved},
+        {"RookMoved", {}, &bRookH1Moved},
+        {"CastlingLost", {}, &bWhiteCastlingLost},
+        {"KingInCheck", {{22, 26}}, nullptr},         // black knight on 26 attacks 32
+        {"PathAttacked", {{26, 26}}, nullptr},        // black bishop attacks 40
+        {"KingSquareAttacked", {{18, 52}}, nullptr},  // black rook on row 6 attacks 48
+        {"PromotedRookInCorner", {{80, 56}}, nullptr},
+    };
+    for (const Forbid& f : kRows) {
+        SCOPED_TRACE(f.pszName);
+        std::vector<std::pair<int, int>> v = {{30, 32}, {31, 39}, {16, 0}, {18, 7}, {19, 63}};
+        if (std::string(f.pszName) != "PromotedRookInCorner") v.push_back({17, 56});
+        bool bMovedBlackRook = false;
+        for (const auto& p : f.extra) {
+            if (p.first == 18) bMovedBlackRook = true;
+            v.push_back(p);
+        }
+        if (bMovedBlackRook) v.erase(std::find(v.begin(), v.end(), std::pair<int, int>{18, 7}));
+        ResetRulesState();
+        Position(v);
+        bBlackToMove = 0;
+        if (f.pFlag) *f.pFlag = 1;
+        Hold(30);
+        EXPECT_EQ(bCastleOfferWhiteShort, 0);
+        EXPECT_EQ(aLegalMap[48], 0);
+        Release(CentreOf(30).first, CentreOf(30).second);
+        EXPECT_TRUE(CentredOnSquare(30, 32));
+    }
+}
+
+TEST_P(CastlingForbidden, LongNeedsTheSquareBesideTheRookUnattacked) {
+    // Black attacks 8 but neither 16 nor 24: the long castling is not offered, the short one is.
+    Position({{30, 32}, {31, 39}, {16, 0}, {17, 56}, {18, 15}});  // the rook on 15 sweeps row 1
+    bBlackToMove = 0;
+    Hold(30);
+    EXPECT_EQ(bCastleOfferWhiteLong, 0);
+    EXPECT_EQ(bCastleOfferWhiteShort, 1);
+    EXPECT_EQ(aLegalMap[16], 0);
+    EXPECT_EQ(aLegalMap[48], 1);
+}
+
+TEST_P(CastlingForbidden, KingThatMovedAwayAndBackIsMarkedAtItsSecondMove) {
+    KingsAndRooks();
+    bBlackToMove = 0;
+    DragSlotTo(30, 33);
+    EXPECT_EQ(bWhiteKingMoved, 0);  // one move: off its square anyway
+    DragSlotTo(31, 38);
+    DragSlotTo(30, 32);
+    EXPECT_EQ(bWhiteKingMoved, 1);
+    DragSlotTo(31, 39);
+    EXPECT_EQ(bBlackKingMoved, 1);
+    Hold(30);
+    EXPECT_EQ(aLegalMap[48], 0);
+    EXPECT_EQ(aLegalMap[16], 0);
+}
+
+TEST_P(CastlingForbidden, LostTwoMovesAfterACheck) {
+    KingsAndRooks();
+    bBlackToMove = 1;
+    bWhiteWasChecked = 1;  // as the check verdict leaves it
+    DragSlotTo(18, 6);     // the checking move itself counts once
+    EXPECT_EQ(bWhiteCastlingLost, 0);
+    DragSlotTo(16, 1);  // White's answer
+    EXPECT_EQ(bWhiteCastlingLost, 1);
+    DragSlotTo(19, 62);
+    Hold(30);
+    EXPECT_EQ(aLegalMap[48], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(White, CastlingForbidden, ::testing::Values(kCastlings[0]),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+}  // namespace
+}  // namespace talvenor

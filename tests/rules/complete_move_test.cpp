@@ -1,0 +1,141 @@
+// Completing a move: captures by every kind into their tray cells, drops that put the piece back,
+// the last-move record, the Undo item and the pause after a move.
+#include <gtest/gtest.h>
+
+#include "rules/move_checks.h"
+
+namespace talvenor {
+namespace {
+
+class CompleteMoveTest : public MoveFixture {};
+
+struct CaptureCase {
+    const char* pszName;
+    int nAttacker, nFrom, nVictim, nTo;
+    bool bBlack;
+};
+
+// Each kind of each colour takes a piece; kings stay on 7 (white) and 62 (black).
+const CaptureCase kCaptures[] = {
+    {"WhitePawn", 3, 26, 22, 35, false},   {"WhiteRook", 16, 0, 22, 3, false},
+    {"WhiteKnight", 20, 8, 22, 18, false}, {"WhiteBishop", 24, 27, 8, 54, false},
+    {"WhiteQueen", 28, 27, 29, 59, false}, {"WhiteKing", 30, 7, 22, 15, false},
+    {"BlackPawn", 11, 29, 2, 36, true},    {"BlackRook", 18, 60, 20, 57, true},
+    {"BlackKnight", 22, 42, 28, 32, true}, {"BlackBishop", 26, 27, 0, 9, true},
+    {"BlackQueen", 29, 27, 21, 24, true},  {"BlackKing", 31, 62, 1, 54, true},
+};
+
+class CaptureTest : public MoveFixture, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(CaptureTest, VictimGoesToItsHomeCell) {
+    const CaptureCase& c = GetParam();
+    HumanVsHuman();
+    std::vector<std::pair<int, int>> v = {{c.nAttacker, c.nFrom}, {c.nVictim, c.nTo}};
+    if (c.nAttacker != 30) v.push_back({30, 7});
+    if (c.nAttacker != 31) v.push_back({31, 62});
+    Position(v);
+    bBlackToMove = c.bBlack;
+
+    DragSlotTo(c.nAttacker, c.nTo);
+    EXPECT_TRUE(CentredOnSquare(c.nAttacker, c.nTo));
+    EXPECT_EQ(abCaptured[c.nVictim], 1);
+    EXPECT_EQ(abInTray[c.nVictim], 1);
+    EXPECT_TRUE(CentredInCell(c.nVictim, aHomeCell[c.nVictim]));
+    EXPECT_EQ(nHumanCaptureSlot, c.nVictim);
+    EXPECT_EQ(nHumanCaptureSquare, c.nTo);
+    EXPECT_EQ(nHumanMoveSlot, c.nAttacker);
+    EXPECT_EQ(nHumanMoveFrom, c.nFrom);
+    EXPECT_EQ(bBlackToMove, c.bBlack ? 0 : 1);
+    EXPECT_TRUE(AllOverlapsZero());
+    for (int s = 0; s < kSquareCount; ++s) EXPECT_TRUE(TileShown(s, false)) << "square " << s;
+
+    // A move without a capture closes the record.
+    if (c.bBlack)
+        DragSlotTo(30, 6);
+    else
+        DragSlotTo(31, 61);
+    EXPECT_EQ(nHumanCaptureSlot, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CaptureTest, ::testing::ValuesIn(kCaptures),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST_F(CompleteMoveTest, BlackKnightTakenLandsInLeftTrayCellTwo) {
+    Position({{16, 0}, {22, 3}, {30, 7}, {31, 62}});
+    DragSlotTo(16, 3);
+    EXPECT_TRUE(CentredInCell(22, 2));
+}
+
+// Drops that put the piece back on its square and change nothing.
+struct RefusedDrop {
+    const char* pszName;
+    int32_t x, y;  // where the pawn of slot 0 (from square 1) is released, by its centre
+};
+
+TEST_F(CompleteMoveTest, RefusedDropsPutThePieceBackSilently) {
+    const Rect r4 = SquareRect(4), r1 = SquareRect(1), r24 = SquareRect(24);
+    const RefusedDrop kDrops[] = {
+        {"NotATarget", r4.left + 24, r4.top + 24},   {"OwnSquare", r1.left + 24, r1.top + 24},
+        {"RightOfTheBoard", 600, r1.top + 24},       {"LeftTray", 120, 60},
+        {"OnOwnPiece", r24.left + 24, r24.top + 24},
+    };
+    for (const RefusedDrop& d : kDrops) {
+        SCOPED_TRACE(d.pszName);
+        const int nBeeps = headless::BeepCount();
+        Hold(0);
+        MoveMouse(d.x, d.y);
+        Release(d.x, d.y);
+        EXPECT_TRUE(CentredOnSquare(0, 1));
+        EXPECT_TRUE(CentredOnSquare(28, 24));
+        EXPECT_EQ(bBlackToMove, 0);
+        EXPECT_EQ(nHumanMoveSlot, -1);
+        EXPECT_EQ(bNothingToUndo, 1);
+        EXPECT_NE(GetMenuState(ChessMenu(), kCmdUndoLastMove) & kMfGrayed, 0u);
+        EXPECT_EQ(headless::BeepCount(), nBeeps);
+        EXPECT_TRUE(headless::MessageBoxes().empty());
+        EXPECT_TRUE(AllOverlapsZero());
+        for (int s = 0; s < kSquareCount; ++s) ASSERT_TRUE(TileShown(s, false)) << "square " << s;
+    }
+}
+
+TEST_F(CompleteMoveTest, LegalMoveRecordsItEnablesUndoAndPausesHalfASecond) {
+    const uint32_t nBefore = GetTickCount();
+    DragSlotTo(0, 3);
+    const uint32_t nAfter = GetTickCount();
+    EXPECT_TRUE(CentredOnSquare(0, 3));
+    EXPECT_TRUE(TileShown(1, false));
+    EXPECT_EQ(nHumanMoveSlot, 0);
+    EXPECT_EQ(nHumanMoveFrom, 1);
+    EXPECT_EQ(nHumanCaptureSlot, -1);
+    EXPECT_EQ(bNothingToUndo, 0);
+    EXPECT_EQ(GetMenuState(ChessMenu(), kCmdUndoLastMove) & kMfGrayed, 0u);
+    EXPECT_EQ(bBlackToMove, 1);
+    EXPECT_EQ(headless::CurrentCursorName(), "BKCursor");
+    EXPECT_GE(nAfter - nBefore, 500u);
+}
+
+TEST_F(CompleteMoveTest, RefusedDropDoesNotPause) {
+    const uint32_t nBefore = GetTickCount();
+    DragSlotTo(0, 4);
+    EXPECT_LT(GetTickCount() - nBefore, 250u);
+}
+
+TEST_F(CompleteMoveTest, HumanVsComputerPassesTheTurnAndNothingReplies) {
+    DragSlotTo(1, 11);
+    EXPECT_EQ(bBlackToMove, 1);
+    for (int nSlot = 8; nSlot < kGameSlotCount; ++nSlot) {
+        if (IsWhiteSlot(nSlot)) continue;
+        EXPECT_TRUE(CentredOnSquare(nSlot, aStartSquare[nSlot]));
+    }
+    const int nBeeps = headless::BeepCount();
+    Hold(2);  // White may not move again
+    EXPECT_EQ(nDragSlot, -1);
+    EXPECT_EQ(headless::BeepCount(), nBeeps + 1);
+    HumanVsHuman();
+    EXPECT_EQ(bBlackToMove, 0);
+    DragSlotTo(2, 19);
+    EXPECT_TRUE(CentredOnSquare(2, 19));
+}
+
+}  // namespace
+}  // namespace talvenor
