@@ -187,8 +187,8 @@ void OnApplicationState(Qt::ApplicationState state) {
 
 // On X11 a focus request carries the time of the last event the program saw, and the server
 // ignores it when someone else took the focus later, as the start that signals us just did.
-// Asking with the current time works like SetForegroundWindow. libxcb is already loaded by Qt's
-// X11 plugin; it is looked up rather than linked so that other platforms need nothing.
+// A request with the current time is always granted. libxcb is already loaded by Qt's X11
+// plugin; it is looked up rather than linked so that other platforms need nothing.
 void TakeKeyboard(QWidget* w) {
 #if QT_CONFIG(xcb)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

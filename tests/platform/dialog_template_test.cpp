@@ -128,7 +128,9 @@ struct VariantCase {
     std::string itemText;
 };
 
-void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const VariantCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DialogTemplateVariant : public testing::TestWithParam<VariantCase> {};
 

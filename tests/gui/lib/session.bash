@@ -16,7 +16,7 @@ in_xvfb() {
     WORK_DIR=$(mktemp -d)
     GAME_PIDS=()
     trap end_session EXIT
-    cd "$(dirname "$EXE")"
+    cd "$(dirname "$EXE")" || exit 1
     xdotool mousemove 1000 750  # keep the pointer off every window
 }
 
