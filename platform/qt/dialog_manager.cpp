@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
@@ -128,10 +127,39 @@ class DialogWindow : public QDialog {
     Hwnd hdlg;
 };
 
+// A group box drawn as the dialogs expect it: an etched frame on white with the title cut into
+// its top line.
+class GroupFrame : public QWidget {
+  public:
+    GroupFrame(const QString& title, QWidget* parent) : QWidget(parent), title(title) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics metrics(font());
+        const int nTop = metrics.height() / 2;
+        const QRect frame(0, nTop, width() - 2, height() - nTop - 2);
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(frame);
+        p.setPen(Qt::white);
+        p.drawRect(frame.translated(1, 1));
+        if (title.isEmpty()) return;
+        const int nFlags = Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignTop;
+        const QRect text =
+            metrics.boundingRect(QRect(8, 0, width() - 16, metrics.height()), nFlags, title);
+        p.fillRect(text.adjusted(-2, 0, 2, 0), Qt::white);
+        p.setPen(Qt::black);
+        p.drawText(text, nFlags, title);
+    }
+
+  private:
+    QString title;
+};
+
 QWidget* MakeButton(const DialogItemSpec& item, Hwnd hdlg, DialogWindow* dlg, QWidget* parent) {
     const QString text = QString::fromStdString(item.text);
     if ((item.nStyle & kButtonTypeMask) == kBsGroupBox) {
-        auto* box = new QGroupBox(text, parent);
+        auto* box = new GroupFrame(text, parent);
         // Group boxes frame controls created before them: keep them underneath and let the
         // mouse through.
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
