@@ -32,7 +32,7 @@ constexpr uint32_t kSsWhiteRect = 0x6;
 constexpr uint32_t kCbsDropDownList = 0x3;
 
 // ---- a template read back from its bytes ----------------------------------------------------
-struct DialogItemSpec {
+struct DialogItemLayout {
     uint32_t nStyle = 0;
     int16_t x = 0, y = 0, cx = 0, cy = 0;
     uint16_t nId = 0;
@@ -40,15 +40,15 @@ struct DialogItemSpec {
     std::string text;
 };
 
-struct DialogSpec {
+struct DialogLayout {
     uint32_t nStyle = 0;
     int16_t x = 0, y = 0, cx = 0, cy = 0;
     std::string title;
-    std::vector<DialogItemSpec> items;
+    std::vector<DialogItemLayout> items;
 };
 
 // Reads a standard in-memory dialog template; false when the bytes run out or are malformed.
-bool ParseDialogTemplate(const uint8_t* pBytes, size_t nSize, DialogSpec& out);
+bool ParseDialogTemplate(const uint8_t* pBytes, size_t nSize, DialogLayout& out);
 
 // Pixels per template unit: one template unit is two pixels on both axes.
 constexpr int kDialogPixelsPerUnit = 2;

@@ -1,4 +1,4 @@
-// Reads a standard in-memory dialog template back into a DialogSpec.
+// Reads a standard in-memory dialog template back into a DialogLayout.
 #include <string>
 #include <utility>
 
@@ -125,8 +125,8 @@ class Reader {
 
 }  // namespace
 
-bool ParseDialogTemplate(const uint8_t* pBytes, size_t nSize, DialogSpec& out) {
-    out = DialogSpec{};
+bool ParseDialogTemplate(const uint8_t* pBytes, size_t nSize, DialogLayout& out) {
+    out = DialogLayout{};
     if (pBytes == nullptr) return false;
     Reader in(pBytes, nSize);
 
@@ -146,7 +146,7 @@ bool ParseDialogTemplate(const uint8_t* pBytes, size_t nSize, DialogSpec& out) {
 
     out.items.reserve(nItems);
     for (uint16_t i = 0; i < nItems; ++i) {
-        DialogItemSpec item;
+        DialogItemLayout item;
         uint32_t nItemExStyle = 0;
         uint16_t nCreationData = 0;
         if (!in.AlignTo4() || !in.U32(item.nStyle) || !in.U32(nItemExStyle) || !in.I16(item.x) ||

@@ -58,15 +58,15 @@ uint32_t GetDialogBaseUnits() { return 8u | 16u << 16; }
 intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd, DialogProc proc,
                                 intptr_t param) {
     auto dialog = std::make_unique<WindowObject>();
-    if (proc == nullptr || !ParseDialogTemplate(pTemplate, nSize, dialog->spec)) return -1;
+    if (proc == nullptr || !ParseDialogTemplate(pTemplate, nSize, dialog->layout)) return -1;
     Hwnd hdlg = dialog.get();
     hdlg->bDialog = true;
     hdlg->dialogProc = proc;
-    const int32_t w = dialog->spec.cx * kDialogPixelsPerUnit;
-    const int32_t h = dialog->spec.cy * kDialogPixelsPerUnit;
+    const int32_t w = dialog->layout.cx * kDialogPixelsPerUnit;
+    const int32_t h = dialog->layout.cy * kDialogPixelsPerUnit;
     hdlg->surface = Bitmap(w, h, 0xFFFFFF);
     hdlg->rcWindow = Rect{0, 0, w, h};
-    for (const DialogItemSpec& item : hdlg->spec.items)
+    for (const DialogItemLayout& item : hdlg->layout.items)
         if (IsClass(item.className, "combobox")) hdlg->combos[item.nId];
 
     proc(hdlg, kWmInitDialog, 0, param);
@@ -81,7 +81,7 @@ intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd, Di
     }
     // A dialog the script left open would wait for the user forever; it ends with 0 here.
     const intptr_t nResult = hdlg->bEnded ? hdlg->nResult : 0;
-    headless::Host().dialogs.push_back({hdlg->spec, nResult});
+    headless::Host().dialogs.push_back({hdlg->layout, nResult});
     return nResult;
 }
 

@@ -23,7 +23,7 @@ struct MessageBoxCall {
 };
 
 struct DialogCall {
-    DialogSpec spec;   // the template as the dialog manager read it
+    DialogLayout layout;   // the template as the dialog manager read it
     intptr_t nResult;  // what the modal loop returned
 };
 

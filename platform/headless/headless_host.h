@@ -27,7 +27,7 @@ struct WindowObject {
     Menu* pMenu = nullptr;
     Bitmap surface;
     // Dialogs only.
-    DialogSpec spec;
+    DialogLayout layout;
     Rect rcWindow;
     bool bEnded = false;
     intptr_t nResult = 0;

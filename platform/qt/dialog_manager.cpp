@@ -111,6 +111,17 @@ class DialogWindow : public QDialog {
                 return;
             }
             default:
+                // A button's mnemonic letter presses it without Alt, as dialog users expect.
+                if ((e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && e->text().size() == 1 &&
+                    e->text()[0].isLetterOrNumber()) {
+                    const QString mnemonic = QStringLiteral("&") + e->text().toLower();
+                    for (QPushButton* button : findChildren<QPushButton*>()) {
+                        if (button->isEnabled() && button->text().toLower().contains(mnemonic)) {
+                            button->click();
+                            return;
+                        }
+                    }
+                }
                 QDialog::keyPressEvent(e);
         }
     }
@@ -156,7 +167,7 @@ class GroupFrame : public QWidget {
     QString title;
 };
 
-QWidget* MakeButton(const DialogItemSpec& item, Hwnd hdlg, DialogWindow* dlg, QWidget* parent) {
+QWidget* MakeButton(const DialogItemLayout& item, Hwnd hdlg, DialogWindow* dlg, QWidget* parent) {
     const QString text = QString::fromStdString(item.text);
     if ((item.nStyle & kButtonTypeMask) == kBsGroupBox) {
         auto* box = new GroupFrame(text, parent);
@@ -178,7 +189,7 @@ QWidget* MakeButton(const DialogItemSpec& item, Hwnd hdlg, DialogWindow* dlg, QW
     return button;
 }
 
-QWidget* MakeStatic(const DialogItemSpec& item, QWidget* parent) {
+QWidget* MakeStatic(const DialogItemLayout& item, QWidget* parent) {
     const uint32_t type = item.nStyle & kStaticTypeMask;
     if (type == kSsWhiteRect) {
         auto* rect = new QWidget(parent);
@@ -201,7 +212,7 @@ QWidget* MakeStatic(const DialogItemSpec& item, QWidget* parent) {
     return label;
 }
 
-QWidget* MakeCombo(const DialogItemSpec& item, QWidget* parent) {
+QWidget* MakeCombo(const DialogItemLayout& item, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(false);
     const int nListHeight = item.cy * kDialogPixelsPerUnit - kComboClosedHeight;
@@ -210,7 +221,7 @@ QWidget* MakeCombo(const DialogItemSpec& item, QWidget* parent) {
 }
 
 // Makes one control in the client area; null for a class this manager does not know.
-QWidget* MakeControl(const DialogItemSpec& item, Hwnd hdlg, DialogWindow* dlg, QWidget* client) {
+QWidget* MakeControl(const DialogItemLayout& item, Hwnd hdlg, DialogWindow* dlg, QWidget* client) {
     const std::string cls = Lower(item.className);
     QWidget* w = nullptr;
     if (cls == "button")
@@ -274,11 +285,11 @@ uint32_t GetDialogBaseUnits() {
 
 intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd owner, DialogProc proc,
                                 intptr_t param) {
-    DialogSpec spec;
-    if (qApp == nullptr || proc == nullptr || !ParseDialogTemplate(pTemplate, nSize, spec))
+    DialogLayout layout;
+    if (qApp == nullptr || proc == nullptr || !ParseDialogTemplate(pTemplate, nSize, layout))
         return -1;
-    const int nWidth = spec.cx * kDialogPixelsPerUnit;
-    const int nHeight = spec.cy * kDialogPixelsPerUnit;
+    const int nWidth = layout.cx * kDialogPixelsPerUnit;
+    const int nHeight = layout.cy * kDialogPixelsPerUnit;
     if (nWidth <= 0 || nHeight <= 0) return -1;
 
     auto hdlg = std::make_unique<WindowObject>();
@@ -286,13 +297,13 @@ intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd own
     hdlg->proc = proc;
     hdlg->surface = Bitmap(nWidth, nHeight, kWhite);
 
-    const bool bCaption = HasCaption(spec.nStyle);
-    const int nBorder = !bCaption && (spec.nStyle & kWsBorder) ? kBorder : 0;
+    const bool bCaption = HasCaption(layout.nStyle);
+    const int nBorder = !bCaption && (layout.nStyle & kWsBorder) ? kBorder : 0;
     Qt::WindowFlags flags = Qt::Dialog;
     flags |= bCaption ? Qt::CustomizeWindowHint | Qt::WindowTitleHint : Qt::FramelessWindowHint;
     QWidget* parent = owner != nullptr ? owner->frame.data() : nullptr;
     QPointer<DialogWindow> dlg = new DialogWindow(hdlg.get(), parent, flags);
-    dlg->setWindowTitle(QString::fromStdString(spec.title));
+    dlg->setWindowTitle(QString::fromStdString(layout.title));
     dlg->setFixedSize(nWidth + 2 * nBorder, nHeight + 2 * nBorder);
     QPalette framePalette = dlg->palette();
     framePalette.setColor(QPalette::Window, nBorder ? Qt::black : Qt::white);
@@ -307,7 +318,7 @@ intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd own
     hdlg->client = client;
 
     QPushButton* firstButton = nullptr;
-    for (const DialogItemSpec& item : spec.items) {
+    for (const DialogItemLayout& item : layout.items) {
         QWidget* w = MakeControl(item, hdlg.get(), dlg, client);
         if (w == nullptr) {
             delete dlg.data();

@@ -42,8 +42,8 @@ TEST_F(Startup, FirstPaintShowsTheInitialPositionOnPlainTiles) {
 TEST_F(Startup, StartupScreenOpensOnceAfterTheFirstLayout) {
     ASSERT_EQ(headless::Dialogs().size(), 1u);
     const headless::DialogCall& d = headless::Dialogs()[0];
-    EXPECT_EQ(d.spec.nStyle & (kWsPopup | kWsBorder | kWsCaption), kWsPopup | kWsBorder);
-    EXPECT_EQ(d.spec.items[0].text, "&OK");
+    EXPECT_EQ(d.layout.nStyle & (kWsPopup | kWsBorder | kWsCaption), kWsPopup | kWsBorder);
+    EXPECT_EQ(d.layout.items[0].text, "&OK");
     EXPECT_EQ(d.nResult, 1);
     EXPECT_EQ(bShowIntro, 0);
 

@@ -54,14 +54,14 @@ TEST(DialogTemplates, BuiltBlocksReadBackAsTheirTables) {
         ASSERT_EQ(pBlock->size(), kTemplateBlockSize);
         EXPECT_EQ(U16At(*pBlock, 8), c.nItems) << c.pszName;
         for (size_t n : ItemOffsets(*pBlock)) EXPECT_EQ(n % 4, 0u) << c.pszName << " item at " << n;
-        DialogSpec spec;
-        ASSERT_TRUE(ParseDialogTemplate(pBlock->data(), pBlock->size(), spec)) << c.pszName;
-        EXPECT_EQ(spec.title, c.title);
-        ASSERT_EQ(spec.items.size(), c.nItems);
-        const DialogItemSpec& last = spec.items.back();
+        DialogLayout layout;
+        ASSERT_TRUE(ParseDialogTemplate(pBlock->data(), pBlock->size(), layout)) << c.pszName;
+        EXPECT_EQ(layout.title, c.title);
+        ASSERT_EQ(layout.items.size(), c.nItems);
+        const DialogItemLayout& last = layout.items.back();
         EXPECT_EQ(last.nId, 845) << c.pszName << " ends with the 1 x 1 white rectangle";
         EXPECT_EQ(last.cx, 1);
-        for (const DialogItemSpec& item : spec.items)
+        for (const DialogItemLayout& item : layout.items)
             EXPECT_EQ(item.nStyle & (kWsChild | kWsVisible), kWsChild | kWsVisible) << item.nId;
     }
     EXPECT_EQ(BuildDialogTemplate(2, kUnits8x16), nullptr);
@@ -79,9 +79,9 @@ TEST(DialogTemplates, ConversionByBaseUnits) {
                                {"7 x 14 truncates", kUnits7x14, 46, 21, 91, 108}};
     for (const UnitsCase& c : cases) {
         auto pBlock = BuildDialogTemplate(kDialogCustomPieces, c.nUnits);
-        DialogSpec spec;
-        ASSERT_TRUE(ParseDialogTemplate(pBlock->data(), pBlock->size(), spec));
-        const DialogItemSpec& box = spec.items.front();
+        DialogLayout layout;
+        ASSERT_TRUE(ParseDialogTemplate(pBlock->data(), pBlock->size(), layout));
+        const DialogItemLayout& box = layout.items.front();
         EXPECT_EQ(box.nId, 1024);
         EXPECT_EQ(box.className, "COMBOBOX");
         EXPECT_EQ(box.x, c.x) << c.pszName;

@@ -71,7 +71,7 @@ TemplateBytes TwoItems() {
 }
 
 // Parses a copy in a buffer of exactly n bytes so that any read past the end is caught.
-bool ParsePrefix(const std::vector<uint8_t>& bytes, size_t n, DialogSpec& out) {
+bool ParsePrefix(const std::vector<uint8_t>& bytes, size_t n, DialogLayout& out) {
     std::unique_ptr<uint8_t[]> copy(new uint8_t[n ? n : 1]);
     std::copy(bytes.begin(), bytes.begin() + n, copy.get());
     return ParseDialogTemplate(copy.get(), n, out);
@@ -81,15 +81,15 @@ TEST(DialogTemplate, ReadsHeaderAndAlignedItems) {
     const TemplateBytes t = TwoItems();
     ASSERT_EQ(t.nPadded, 2);  // both items sit behind filler bytes
 
-    DialogSpec spec;
-    ASSERT_TRUE(ParsePrefix(t.bytes, t.bytes.size(), spec));
-    EXPECT_EQ(spec.nStyle, kWsPopup | kWsCaption);
-    EXPECT_EQ(spec.cx, 296);
-    EXPECT_EQ(spec.cy, 150);
-    EXPECT_EQ(spec.title, "About");
-    ASSERT_EQ(spec.items.size(), 2u);
+    DialogLayout layout;
+    ASSERT_TRUE(ParsePrefix(t.bytes, t.bytes.size(), layout));
+    EXPECT_EQ(layout.nStyle, kWsPopup | kWsCaption);
+    EXPECT_EQ(layout.cx, 296);
+    EXPECT_EQ(layout.cy, 150);
+    EXPECT_EQ(layout.title, "About");
+    ASSERT_EQ(layout.items.size(), 2u);
 
-    const DialogItemSpec& label = spec.items[0];
+    const DialogItemLayout& label = layout.items[0];
     EXPECT_EQ(label.nStyle, kWsChild | kWsVisible | kSsCenter);
     EXPECT_EQ(label.x, 38);
     EXPECT_EQ(label.y, 14);
@@ -99,7 +99,7 @@ TEST(DialogTemplate, ReadsHeaderAndAlignedItems) {
     EXPECT_EQ(label.className, "STATIC");
     EXPECT_EQ(label.text, "Pick:");
 
-    const DialogItemSpec& button = spec.items[1];
+    const DialogItemLayout& button = layout.items[1];
     EXPECT_EQ(button.nStyle & 0xF, kBsDefPushButton);
     EXPECT_EQ(button.nId, 101);
     EXPECT_EQ(button.className, "BUTTON");
@@ -109,14 +109,14 @@ TEST(DialogTemplate, ReadsHeaderAndAlignedItems) {
 TEST(DialogTemplate, EveryTruncationFails) {
     const TemplateBytes t = TwoItems();
     for (size_t n = 0; n < t.bytes.size(); ++n) {
-        DialogSpec spec;
-        EXPECT_FALSE(ParsePrefix(t.bytes, n, spec)) << "prefix of " << n << " bytes";
+        DialogLayout layout;
+        EXPECT_FALSE(ParsePrefix(t.bytes, n, layout)) << "prefix of " << n << " bytes";
     }
 }
 
 TEST(DialogTemplate, NullBytesFail) {
-    DialogSpec spec;
-    EXPECT_FALSE(ParseDialogTemplate(nullptr, 64, spec));
+    DialogLayout layout;
+    EXPECT_FALSE(ParseDialogTemplate(nullptr, 64, layout));
 }
 
 struct VariantCase {
@@ -137,14 +137,14 @@ class DialogTemplateVariant : public testing::TestWithParam<VariantCase> {};
 TEST_P(DialogTemplateVariant, Reads) {
     const VariantCase& c = GetParam();
     const TemplateBytes t = c.build();
-    DialogSpec spec;
-    ASSERT_EQ(ParsePrefix(t.bytes, t.bytes.size(), spec), c.bParses);
+    DialogLayout layout;
+    ASSERT_EQ(ParsePrefix(t.bytes, t.bytes.size(), layout), c.bParses);
     if (!c.bParses) return;
-    EXPECT_EQ(spec.title, c.title);
-    ASSERT_EQ(spec.items.size(), 1u);
-    EXPECT_EQ(spec.items[0].className, c.itemClass);
-    EXPECT_EQ(spec.items[0].text, c.itemText);
-    EXPECT_EQ(spec.items[0].nId, 7);
+    EXPECT_EQ(layout.title, c.title);
+    ASSERT_EQ(layout.items.size(), 1u);
+    EXPECT_EQ(layout.items[0].className, c.itemClass);
+    EXPECT_EQ(layout.items[0].text, c.itemText);
+    EXPECT_EQ(layout.items[0].nId, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,10 +52,10 @@ TEST_P(PromotionTest, PawnBecomesTheChosenPiece) {
     DragSlotTo(nPawn, nTo);
 
     ASSERT_EQ(headless::Dialogs().size(), nDialogs + 1);
-    EXPECT_EQ(headless::Dialogs().back().spec.title, "Queening");
+    EXPECT_EQ(headless::Dialogs().back().layout.title, "Queening");
     EXPECT_EQ(headless::Dialogs().back().nResult, c.nButton);
     int nDefault = -1;  // the button Enter presses
-    for (const DialogItemSpec& item : headless::Dialogs().back().spec.items)
+    for (const DialogItemLayout& item : headless::Dialogs().back().layout.items)
         if (item.className == "BUTTON" && (item.nStyle & 0xF) == kBsDefPushButton)
             nDefault = item.nId;
     EXPECT_EQ(nDefault, c.bBlack ? kIdBlackQueen : kIdWhiteQueen);
