@@ -15,6 +15,22 @@ bool IsPlayableSlot(int nSlot) {
     return nSlot >= 0 && nSlot < kPlayableSlotCount;
 }
 
+// Marks the slot as shown in its tray and draws it centred in its home cell, sliding it there
+// from where it stands when bSlide is set.
+void PutInHomeCell(int nSlot, Hwnd hwnd, bool bSlide) {
+    Sprite& sprite = aPieces[nSlot];
+    sprite.GetRect(rcWork);
+    abCaptured[nSlot] = 1;
+    abInTray[nSlot] = 1;
+    int32_t x, y;
+    CentreIn(TrayCellRect(aHomeCell[nSlot]), rcWork.Width(), rcWork.Height(), x, y);
+    WindowDc dc(hwnd);
+    if (bSlide)
+        sprite.MoveTo(*dc, x, y);
+    else
+        sprite.Draw(*dc, x, y);
+}
+
 }  // namespace
 
 void CaptureToTray(int32_t nSquare, Hwnd hwnd) {
@@ -29,30 +45,12 @@ void CaptureToTray(int32_t nSquare, Hwnd hwnd) {
         nHumanCaptureSquare = nSquare;
         bHumanCaptured = 1;
     }
-    Sprite& victim = aPieces[nVictim];
-    victim.GetRect(rcWork);
-    abCaptured[nVictim] = 1;
-    abInTray[nVictim] = 1;
-    int32_t x, y;
-    CentreIn(TrayCellRect(aHomeCell[nVictim]), rcWork.Width(), rcWork.Height(), x, y);
-    WindowDc dc(hwnd);
     // The computer's victim slides off its square; the human's square was already repainted.
-    if (bComputerTrayMove)
-        victim.MoveTo(*dc, x, y);
-    else
-        victim.Draw(*dc, x, y);
+    PutInHomeCell(nVictim, hwnd, bComputerTrayMove);
 }
 
 void PromotedPawnToTray(int nPawn, Hwnd hwnd) {
-    if (!IsPlayableSlot(nPawn)) return;
-    Sprite& pawn = aPieces[nPawn];
-    pawn.GetRect(rcWork);
-    abCaptured[nPawn] = 1;
-    abInTray[nPawn] = 1;
-    int32_t x, y;
-    CentreIn(TrayCellRect(aHomeCell[nPawn]), rcWork.Width(), rcWork.Height(), x, y);
-    WindowDc dc(hwnd);
-    pawn.Draw(*dc, x, y);
+    if (IsPlayableSlot(nPawn)) PutInHomeCell(nPawn, hwnd, false);
 }
 
 void DrawComputerPieceAt(int32_t x, int32_t y, Hwnd hwnd) {

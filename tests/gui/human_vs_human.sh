@@ -5,18 +5,9 @@ set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 in_xvfb "$@"
 
-pack=$(dirname "$EXE")/../art/talvenor.pak
-[ -f "$pack" ] || fail "no art pack at $pack"
-for tile in WhiteTile BlackTile; do
-    extract_resource "$pack" "$tile" "$WORK_DIR/$tile.bmp"
-    convert "$WORK_DIR/$tile.bmp" "$WORK_DIR/$tile.png"
-done
-
-start_game
-main=$(wait_for_main_window "$GAME_PID")
-intro=$(wait_for_dialog "$GAME_PID" "$main")
-keys_to "$intro" Return
-wait_until_gone "$intro"
+extract_plain_tiles
+start_past_intro
+main=$MAIN
 
 # Game menu, then "Human vs Human"; the question is answered Yes.
 keys_to "$main" alt+g

@@ -135,3 +135,25 @@ extract_resource() {
     done
     fail "no resource $2 in $pack"
 }
+
+# Writes the plain tiles WhiteTile.png and BlackTile.png into $WORK_DIR from the game's art pack.
+extract_plain_tiles() {
+    local pack tile
+    pack=$(dirname "$EXE")/../art/talvenor.pak
+    [ -f "$pack" ] || fail "no art pack at $pack"
+    for tile in WhiteTile BlackTile; do
+        extract_resource "$pack" "$tile" "$WORK_DIR/$tile.bmp"
+        convert "$WORK_DIR/$tile.bmp" "$WORK_DIR/$tile.png"
+    done
+}
+
+# Starts the game, waits for its window and closes the start-up screen with Return;
+# sets MAIN to the main window.
+start_past_intro() {
+    local intro
+    start_game
+    MAIN=$(wait_for_main_window "$GAME_PID")
+    intro=$(wait_for_dialog "$GAME_PID" "$MAIN")
+    keys_to "$intro" Return
+    wait_until_gone "$intro"
+}
