@@ -40,8 +40,9 @@ void DrawBackground(Menu* pMenu) {
 
 void OnPaint(Hwnd hwnd) {
     {
-        DrawBackground(GetMenu(hwnd));
+        // The background's own DC opens inside this one: the screen gets the finished picture.
         WindowDc dc(hwnd);
+        DrawBackground(GetMenu(hwnd));
         if (bBoardPlaced) {
             for (int nSlot = 0; nSlot < kPlayableSlotCount; ++nSlot)
                 if (!abCaptured[nSlot] || abInTray[nSlot])

@@ -69,7 +69,8 @@ void InvalidateRect(Hwnd hwnd, const Rect* r);
 Menu* GetMenu(Hwnd hwnd);
 
 // ---- drawing --------------------------------------------------------------------------------
-// A device context on a window's surface; its destructor shows the drawn area at once.
+// A device context on a window's surface; its destructor shows the drawn area at once (a DC
+// opened while another is open leaves the showing to the outermost one).
 class WindowDc {
 public:
     explicit WindowDc(Hwnd hwnd);

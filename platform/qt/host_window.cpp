@@ -390,10 +390,17 @@ Menu* GetMenu(Hwnd hwnd) {
     return hwnd != nullptr ? hwnd->pMenu : nullptr;
 }
 
-WindowDc::WindowDc(Hwnd hwnd) : hwnd(hwnd), dc(hwnd != nullptr ? &hwnd->surface : nullptr) {}
+WindowDc::WindowDc(Hwnd hwnd) : hwnd(hwnd), dc(hwnd != nullptr ? &hwnd->surface : nullptr) {
+    if (hwnd != nullptr) ++hwnd->nOpenDcs;
+}
 
 WindowDc::~WindowDc() {
-    qt::FlushDirty(hwnd, dc.Dirty());
+    if (hwnd == nullptr) return;
+    UnionRect(hwnd->rcUnshown, hwnd->rcUnshown, dc.Dirty());
+    if (--hwnd->nOpenDcs > 0) return;
+    const Rect r = hwnd->rcUnshown;
+    hwnd->rcUnshown = Rect{};
+    qt::FlushDirty(hwnd, r);
 }
 
 void SetCapture(Hwnd) {

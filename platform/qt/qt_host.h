@@ -35,6 +35,8 @@ struct WindowObject {
     QPointer<QWidget> frame;  // the top-level window
     QPointer<QWidget> client;  // the widget showing the surface
     bool bDestroyed = false;
+    int nOpenDcs = 0;        // window DCs alive; the outermost one shows what all of them drew
+    Rect rcUnshown;          // drawn by the DCs still open
 
     // Main window.
     Menu* pMenu = nullptr;
