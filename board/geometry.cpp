@@ -55,23 +55,28 @@ const Rect& TrayCellRect(int32_t nCell) {
 void InsideBoard() {
     const int32_t w = rcWork.right - rcWork.left, h = rcWork.bottom - rcWork.top;
     bInsideBoard = rcWork.left + w / 2 > kBoardLeft - 1 && rcWork.top + h / 2 > kBoardTop - 1 &&
-                   rcWork.right - w / 2 < kBoardLeft + 8 * kSquareSize + 1 &&
-                   rcWork.bottom - h / 2 < kBoardTop + 8 * kSquareSize + 1;
+                   rcWork.right - w / 2 < kBoardLeft + kBoardFiles * kSquareSize + 1 &&
+                   rcWork.bottom - h / 2 < kBoardTop + kBoardFiles * kSquareSize + 1;
 }
 
-bool IsDarkSquare(int32_t nSquare) { return (nSquare / kBoardFiles + nSquare % kBoardFiles) % 2 == 0; }
+bool IsDarkSquare(int32_t nSquare) {
+    return (nSquare / kBoardFiles + nSquare % kBoardFiles) % 2 == 0;
+}
 
 void CentreIn(const Rect& r, int32_t w, int32_t h, int32_t& x, int32_t& y) {
     x = r.left + (kSquareSize - w) / 2;
     y = r.top + (kSquareSize - h) / 2;
 }
 
-int32_t SquareOfCentre(int32_t x, int32_t y, int32_t w, int32_t h) {
-    const int32_t cx = x + w / 2, cy = y + h / 2;
-    if (cx < kBoardLeft || cy < kBoardTop || cx >= kBoardLeft + 8 * kSquareSize ||
-        cy >= kBoardTop + 8 * kSquareSize)
+int32_t SquareAtPoint(int32_t x, int32_t y) {
+    if (x < kBoardLeft || y < kBoardTop || x >= kBoardLeft + kBoardFiles * kSquareSize ||
+        y >= kBoardTop + kBoardFiles * kSquareSize)
         return -1;
-    return SquareFromPoint(cx, cy);
+    return SquareFromPoint(x, y);
+}
+
+int32_t SquareOfCentre(int32_t x, int32_t y, int32_t w, int32_t h) {
+    return SquareAtPoint(x + w / 2, y + h / 2);
 }
 
 }  // namespace talvenor

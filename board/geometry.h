@@ -20,6 +20,8 @@ void InsideBoard();
 bool IsDarkSquare(int32_t nSquare);
 // The top-left corner that centres a w x h picture in r.
 void CentreIn(const Rect& r, int32_t w, int32_t h, int32_t& x, int32_t& y);
+// The square holding a client point; -1 when the point is off the board.
+int32_t SquareAtPoint(int32_t x, int32_t y);
 // The square holding the centre of a w x h sprite at (x, y); -1 when that centre is off the board.
 int32_t SquareOfCentre(int32_t x, int32_t y, int32_t w, int32_t h);
 

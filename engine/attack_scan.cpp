@@ -157,11 +157,7 @@ void Jump(int nSlot, int32_t s, const Direction& d, bool bKing) {
 int32_t ScanSquareOfSlot(int nSlot) {
     if (nSlot < 0 || nSlot >= kSlotCount) return -1;
     aPieces[nSlot].GetRect(rcWork);
-    const int32_t x = rcWork.left, y = rcWork.top;
-    if (x < kBoardLeft || y < kBoardTop || x >= kBoardLeft + kBoardFiles * kSquareSize ||
-        y >= kBoardTop + kBoardFiles * kSquareSize)
-        return -1;
-    return SquareFromPoint(x, y);
+    return SquareAtPoint(rcWork.left, rcWork.top);
 }
 
 void AddRookAttacks(int nSlot) {

@@ -115,27 +115,23 @@ void ClearCastlingSquare(int32_t s, const Castling& c, Hwnd hwnd) {
     aTargetMap[c.nOffered] = 0;
 }
 
+// The +8 or -8 walker: its castling (offered or cleared) before its ordinary step.
+void CastlingWalk(int32_t s, const Direction& d, const Castling& c, bool bWhite, Hwnd hwnd) {
+    if (!StepsStayOnBoard(s, d)) return;
+    if (bShowTargets)
+        OfferCastling(s, c, hwnd);
+    else
+        ClearCastlingSquare(s, c, hwnd);
+    StepWalk(s, d, bWhite, hwnd);
+}
+
 void King(bool bWhite, const Castling& cShort, const Castling& cLong, Hwnd hwnd) {
     const int32_t s = PassSquare();
     if (s < 0) return;
     constexpr int kOrdinarySteps = 6;  // the diagonals and -1, +1; then +8 and -8
     for (int k = 0; k < kOrdinarySteps; ++k) StepWalk(s, kKingSteps[k], bWhite, hwnd);
-    const Direction& dDown = kKingSteps[kOrdinarySteps];
-    const Direction& dUp = kKingSteps[kOrdinarySteps + 1];
-    if (StepsStayOnBoard(s, dDown)) {
-        if (bShowTargets)
-            OfferCastling(s, cShort, hwnd);
-        else
-            ClearCastlingSquare(s, cShort, hwnd);
-        StepWalk(s, dDown, bWhite, hwnd);
-    }
-    if (StepsStayOnBoard(s, dUp)) {
-        if (bShowTargets)
-            OfferCastling(s, cLong, hwnd);
-        else
-            ClearCastlingSquare(s, cLong, hwnd);
-        StepWalk(s, dUp, bWhite, hwnd);
-    }
+    CastlingWalk(s, kKingSteps[kOrdinarySteps], cShort, bWhite, hwnd);
+    CastlingWalk(s, kKingSteps[kOrdinarySteps + 1], cLong, bWhite, hwnd);
 }
 
 }  // namespace

@@ -93,39 +93,24 @@ void ShowPawn(const PawnRules& p, int32_t s, Hwnd hwnd) {
         const int32_t t = nStep + kBoardFiles * cap.nRowStep;
         if (EnPassantApplies(p, s, cap)) {
             // Nothing is drawn on the victim's square; its slot is kept there.
-            DrawSquareTile(t, hwnd);
             aCaptureSlot[s + kBoardFiles * cap.nRowStep] = nProbeSlot;
-            aTargetMap[t] = 1;
-            aLegalMap[t] = 1;
+            LightTarget(t, hwnd);
             continue;
         }
         ProbeSquareForMove(t);
-        if (!ProbeFoundEnemy(p.bWhite)) continue;
-        const int32_t nVictim = nProbeSlot;
-        DrawSquareTile(t, hwnd);
-        RedrawProbedPiece(nProbeX, nProbeY, hwnd);
-        aCaptureSlot[t] = nVictim;
-        aTargetMap[t] = 1;
-        aLegalMap[t] = 1;
+        if (ProbeFoundEnemy(p.bWhite)) LightProbedVictim(t, hwnd);
     }
-}
-
-// Paints t plain and redraws a piece other than the held one standing there.
-void ClearPawnSquare(int32_t t, Hwnd hwnd) {
-    ProbeSquareForMove(t);
-    DrawSquareTile(t, hwnd);
-    if (ProbeFoundOther()) RedrawProbedPiece(nProbeX, nProbeY, hwnd);
 }
 
 void ClearPawn(const PawnRules& p, int32_t s, Hwnd hwnd) {
     const int32_t nStep = s + p.nForward, nDouble = nStep + p.nForward;
     if (aTargetMap[nStep]) {
-        ClearPawnSquare(nStep, hwnd);
+        RepaintVisitedSquare(nStep, hwnd);
         PromotionIfLanded(p, s, nStep, HeldPawnFound());
         aTargetMap[nStep] = 0;
     }
     if (ColumnOf(s) == p.nStartColumn && aTargetMap[nDouble]) {
-        ClearPawnSquare(nDouble, hwnd);
+        RepaintVisitedSquare(nDouble, hwnd);
         if (HeldPawnFound()) {
             for (const PawnRecord& rec : p.aRecords) {
                 const int32_t c = nDouble + kBoardFiles * rec.nRowStep;
@@ -149,7 +134,7 @@ void ClearPawn(const PawnRules& p, int32_t s, Hwnd hwnd) {
                 DrawSquareTile(v, hwnd);
             }
         } else {
-            ClearPawnSquare(t, hwnd);
+            RepaintVisitedSquare(t, hwnd);
             if (HeldPawnFound()) {
                 CaptureToTray(t, hwnd);
                 PromotionIfLanded(p, s, t, true);

@@ -30,20 +30,28 @@ void LightTarget(int32_t t, Hwnd hwnd) {
     aLegalMap[t] = 1;
 }
 
-void LightCapture(int32_t t, Hwnd hwnd) {
+void LightProbedVictim(int32_t t, Hwnd hwnd) {
     const int32_t nVictim = nProbeSlot, x = nProbeX, y = nProbeY;
     DrawSquareTile(t, hwnd);
     RedrawProbedPiece(x, y, hwnd);
     aCaptureSlot[t] = nVictim;
     aTargetMap[t] = 1;
     aLegalMap[t] = 1;
+}
+
+void LightCapture(int32_t t, Hwnd hwnd) {
+    LightProbedVictim(t, hwnd);
     aCaptureMap[t] = 1;
 }
 
-void ClearVisitedSquare(int32_t t, Hwnd hwnd) {
+void RepaintVisitedSquare(int32_t t, Hwnd hwnd) {
     ProbeSquareForMove(t);
     DrawSquareTile(t, hwnd);
     if (ProbeFoundOther()) RedrawProbedPiece(nProbeX, nProbeY, hwnd);
+}
+
+void ClearVisitedSquare(int32_t t, Hwnd hwnd) {
+    RepaintVisitedSquare(t, hwnd);
     if (bProbeOccupied && bProbeIsSelf && aCaptureMap[t]) CaptureToTray(t, hwnd);
     aTargetMap[t] = 0;
     aCaptureMap[t] = 0;

@@ -19,8 +19,13 @@ bool ProbeFoundEnemy(bool bWhite);
 bool ProbeFoundOther();
 // Lights square t as a destination (tile, aTargetMap, aLegalMap).
 void LightTarget(int32_t t, Hwnd hwnd);
-// Lights the enemy just probed on t as a capture by a piece other than a pawn.
+// Lights the enemy just probed on t as a victim (tile, piece redrawn, aCaptureSlot, aTargetMap,
+// aLegalMap); a pawn's diagonal capture is exactly this.
+void LightProbedVictim(int32_t t, Hwnd hwnd);
+// Lights the enemy just probed on t as a capture by a piece other than a pawn (also aCaptureMap).
 void LightCapture(int32_t t, Hwnd hwnd);
+// Clear pass: probes t, paints it plain and redraws a piece other than the held one there.
+void RepaintVisitedSquare(int32_t t, Hwnd hwnd);
 // The clear pass on one visited square whose aTargetMap entry is set.
 void ClearVisitedSquare(int32_t t, Hwnd hwnd);
 // Slides from s along d in the pass bShowTargets selects.

@@ -41,15 +41,15 @@ TEST(Geometry, SquareAndTrayRectangles) {
     for (const RectCase& c : cases) {
         const Rect r = c.bTray ? TrayCellRect(c.nIndex) : SquareRect(c.nIndex);
         EXPECT_EQ(r, c.r) << c.pszName;
-        if (!c.bTray) EXPECT_EQ(rcSquare, c.r) << c.pszName << " is kept in rcSquare";
+        if (!c.bTray) {
+            EXPECT_EQ(rcSquare, c.r) << c.pszName << " is kept in rcSquare";
+        }
     }
 }
 
 TEST(Geometry, OutOfRangeLookupsGiveEmptyRectangles) {
-    for (int32_t n : {-1, 64, 1000}) {
-        EXPECT_TRUE(IsRectEmpty(SquareRect(n))) << n;
-        EXPECT_TRUE(IsRectEmpty(TrayCellRect(n + (n == 64 ? -32 : 0)))) << n;
-    }
+    for (int32_t n : {-1, 64, 1000}) EXPECT_TRUE(IsRectEmpty(SquareRect(n))) << "square " << n;
+    for (int32_t n : {-1, 32, 1000}) EXPECT_TRUE(IsRectEmpty(TrayCellRect(n))) << "cell " << n;
 }
 
 struct CentreCase {
