@@ -6,25 +6,17 @@ namespace talvenor {
 Hwnd hwndMain = nullptr;
 Menu* hMenuMain = nullptr;
 
-int32_t nDragSlot = -1;
-Rect rcPickOrigin;
 Rect rcDragFrom;
 int32_t nDragOffsetX = 0;
 int32_t nDragOffsetY = 0;
 int32_t bPickedIsWhite = 0;
 int32_t bTargetsShown = 0;
 int32_t bFromOffBoard = 0;
-int32_t nLastMovedSlot = -1;
-int32_t nLastFromSquare = -1;
-Hcursor hCursor = nullptr;
 
 int32_t bSetupMode = 0;
 int32_t bShowIntro = 1;
 
-void ResetDragState() {
-    nDragSlot = -1;
-    nLastMovedSlot = -1;
-    nLastFromSquare = -1;
+void ResetMouseState() {
     bPickedIsWhite = 0;
     bTargetsShown = 0;
     bFromOffBoard = 0;

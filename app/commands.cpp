@@ -5,10 +5,10 @@
 
 #include "app/app_state.h"
 #include "app/main_menu.h"
+#include "app/new_game.h"
 #include "art/dialog_boxes.h"
 #include "art/dialog_templates.h"
 #include "art/piece_sets.h"
-#include "board/new_game.h"
 #include "diag/log.h"
 
 namespace talvenor {

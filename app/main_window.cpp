@@ -8,7 +8,7 @@
 #include "app/one_instance.h"
 #include "app/painting.h"
 #include "art/piece_sets.h"
-#include "board/new_game.h"
+#include "board/layout.h"
 #include "diag/display_mode.h"
 #include "diag/log.h"
 #include "platform/instance.h"
@@ -54,7 +54,7 @@ bool CreateMainWindow() {
     Hwnd hwnd = CreateHostWindow("TALVENOR", MainWndProc, ChessMenu());
     if (hwnd == nullptr) return false;
     hwndMain = hwnd;
-    EnterFullScreenMode();
+    EnterFullScreenMode(hwnd);
     LoadStartupArt();
     AssignPieceArt();
     ShowHostWindow(hwnd);

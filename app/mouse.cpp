@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "board/board_state.h"
+#include "board/drag_state.h"
 #include "board/geometry.h"
 #include "board/slots.h"
 #include "board/turn.h"

@@ -2,11 +2,11 @@
 #include "app/painting.h"
 
 #include "app/app_state.h"
-#include "app/main_menu.h"
+#include "app/command_ids.h"
 #include "art/dialog_boxes.h"
 #include "art/dialog_templates.h"
 #include "board/board_state.h"
-#include "board/new_game.h"
+#include "board/layout.h"
 #include "platform/resources.h"
 
 namespace talvenor {

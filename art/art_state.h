@@ -5,12 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "board/slots.h"
+#include "art/piece_kinds.h"
 #include "platform/raster.h"
 
 namespace talvenor {
 
-constexpr int kColourCount = 2;
 constexpr int kArtSetCount = 10;
 constexpr int kTraditionalSet = 10;
 

@@ -1,6 +1,7 @@
 // The art store, the set naming rule and the loader driven by the menu's check marks.
 #include "art/piece_sets.h"
 
+#include "app/command_ids.h"
 #include "art/art_state.h"
 #include "diag/log.h"
 #include "platform/dialog.h"
@@ -15,21 +16,20 @@ BitmapPtr hbmHiWh;
 BitmapPtr hbmHiBk;
 
 const ArtSet aArtSets[10] = {
-    {1, 1022, "&Animals", "Animal Chess Pieces?", "Anim"},
-    {2, 1009, "&Dinosaurs", "Dinosaur Chess Pieces?", "Dino"},
-    {3, 1037, "&Insects", "Insect Chess Pieces?", "Inse"},
-    {4, 1038, "&Mythical 1", "Mythical 1 Chess Pieces?", "Myt1"},
-    {5, 1036, "M&ythical 2", "Mythical 2 Chess Pieces?", "Myt2"},
-    {6, 1039, "&Ocean 1", "Ocean 1 Chess Pieces?", "Oce1"},
-    {7, 1040, "O&cean 2", "Ocean 2 Chess Pieces?", "Oce2"},
-    {8, 1021, "&Realistic", "Realistic Chess Pieces?", "Real"},
-    {9, 1041, "R&eptiles", "Reptiles Chess Pieces?", "Rept"},
-    {10, 1008, "&Traditional", "Traditional Chess Pieces?", ""},
+    {1, kCmdAnimals, "&Animals", "Animal Chess Pieces?", "Anim"},
+    {2, kCmdDinosaurs, "&Dinosaurs", "Dinosaur Chess Pieces?", "Dino"},
+    {3, kCmdInsects, "&Insects", "Insect Chess Pieces?", "Inse"},
+    {4, kCmdMythical1, "&Mythical 1", "Mythical 1 Chess Pieces?", "Myt1"},
+    {5, kCmdMythical2, "M&ythical 2", "Mythical 2 Chess Pieces?", "Myt2"},
+    {6, kCmdOcean1, "&Ocean 1", "Ocean 1 Chess Pieces?", "Oce1"},
+    {7, kCmdOcean2, "O&cean 2", "Ocean 2 Chess Pieces?", "Oce2"},
+    {8, kCmdRealistic, "&Realistic", "Realistic Chess Pieces?", "Real"},
+    {9, kCmdReptiles, "R&eptiles", "Reptiles Chess Pieces?", "Rept"},
+    {10, kCmdTraditional, "&Traditional", "Traditional Chess Pieces?", ""},
 };
 
 namespace {
 
-constexpr uint32_t kCustomCommand = 1023;
 constexpr int kFirstCustomBox = 1024;
 
 // Kind codes by kind index (King, Queen, Rook, Bishop, Knight, Pawn).
@@ -91,7 +91,7 @@ void LoadPieceSet(Menu* pMenu, Hwnd hdlgCustom) {
             return;
         }
     }
-    if (!IsMenuChecked(pMenu, kCustomCommand)) return;
+    if (!IsMenuChecked(pMenu, kCmdCustom)) return;
     for (int nColour = 0; nColour < kColourCount; ++nColour) {
         for (int nKind : kLoadOrder) {
             const int nType = nColour * kKindCount + nKind;

@@ -4,9 +4,10 @@
 #include "app/app_state.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "app/new_game.h"
 #include "board/board_state.h"
+#include "board/drag_state.h"
 #include "board/geometry.h"
-#include "board/new_game.h"
 #include "platform/headless/headless.h"
 #include "rules/targets.h"
 

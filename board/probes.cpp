@@ -1,8 +1,8 @@
 // Square probes over the sprites: a piece stands where its centre lies.
 #include "board/probes.h"
 
-#include "app/app_state.h"
 #include "board/board_state.h"
+#include "board/drag_state.h"
 #include "board/geometry.h"
 #include "board/slots.h"
 

@@ -5,16 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "art/piece_kinds.h"
 #include "board/board_state.h"
 
 namespace talvenor {
-
-// Colour and kind indices of the art (a piece type is colour * 6 + kind).
-enum Colour : int { kWhite = 0, kBlack = 1 };
-enum Kind : int { kKing = 0, kQueen = 1, kRook = 2, kBishop = 3, kKnight = 4, kPawn = 5 };
-constexpr int kKindCount = 6;
-constexpr int kPieceTypeCount = 12;
-constexpr int kNoKind = -1;
 
 // ---- named slots ----------------------------------------------------------------------------
 constexpr int kSlotRookA1 = 16;

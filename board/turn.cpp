@@ -1,8 +1,8 @@
 // Turn changes and the turn cursor.
 #include "board/turn.h"
 
-#include "app/app_state.h"
 #include "board/board_state.h"
+#include "board/drag_state.h"
 #include "platform/window.h"
 
 namespace talvenor {

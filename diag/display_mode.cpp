@@ -1,7 +1,6 @@
 // Display-mode ownership and the table of display-mode result names.
 #include "diag/display_mode.h"
 
-#include "app/app_state.h"
 #include "diag/diag_state.h"
 #include "diag/log.h"
 
@@ -79,9 +78,9 @@ constexpr NamedCode kNames[] = {
 
 }  // namespace
 
-int EnterFullScreenMode() {
+int EnterFullScreenMode(Hwnd hwnd) {
     // The host window already has its fixed client area; holding the mode is all that is left.
-    if (hwndMain == nullptr) {
+    if (hwnd == nullptr) {
         WriteLog("DirectDrawCreateEx");
         return 0;
     }

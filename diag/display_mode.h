@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "platform/window.h"
+
 namespace talvenor {
 
-// Takes the display mode for the main window; 1 on success, 0 on failure (logged).
-int EnterFullScreenMode();
+// Takes the display mode for the main window hwnd; 1 on success, 0 on failure (logged).
+int EnterFullScreenMode(Hwnd hwnd);
 // Gives the display mode back; a second call does nothing.
 void LeaveFullScreenMode();
 // Logs the symbolic name of a display-mode result code ("Unknown Error #n" otherwise); returns 1.

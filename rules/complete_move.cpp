@@ -2,9 +2,9 @@
 // moves a castling rook; anything else goes back where it came from.
 #include "rules/complete_move.h"
 
-#include "app/app_state.h"
-#include "app/main_menu.h"
+#include "app/command_ids.h"
 #include "board/board_state.h"
+#include "board/drag_state.h"
 #include "board/geometry.h"
 #include "board/slots.h"
 #include "board/turn.h"

@@ -2,11 +2,11 @@
 // tray cell, and the reserve slot base + the colour's promotion count onto the square.
 #include "rules/promotion.h"
 
-#include "app/app_state.h"
-#include "app/main_menu.h"
+#include "app/command_ids.h"
 #include "art/dialog_templates.h"
 #include "art/promotion_boxes.h"
 #include "board/board_state.h"
+#include "board/drag_state.h"
 #include "board/geometry.h"
 #include "engine/engine_state.h"
 #include "rules/rules_state.h"

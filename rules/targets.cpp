@@ -2,8 +2,8 @@
 // generators of the sliding pieces and knights.
 #include "rules/targets.h"
 
-#include "app/app_state.h"
 #include "board/board_state.h"
+#include "board/drag_state.h"
 #include "rules/rules_state.h"
 #include "rules/walkers.h"
 

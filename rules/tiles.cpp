@@ -1,7 +1,7 @@
 // Square tiles and the redraws of the probed and held pieces that the target passes make.
-#include "app/app_state.h"
 #include "art/art_state.h"
 #include "board/board_state.h"
+#include "board/drag_state.h"
 #include "board/geometry.h"
 #include "engine/attack_maps.h"
 #include "engine/directions.h"

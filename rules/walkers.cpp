@@ -1,8 +1,8 @@
 // Slides and steps of the target passes, and what each pass does on a square it visits.
 #include "rules/walkers.h"
 
-#include "app/app_state.h"
 #include "board/board_state.h"
+#include "board/drag_state.h"
 #include "board/probes.h"
 #include "engine/attack_maps.h"
 #include "rules/rules_state.h"

@@ -45,9 +45,9 @@ TEST_F(NewGameTest, ResetReturnsTheStartState) {
 
     NewGame(hwnd, ChessMenu());
 
-    for (int32_t v : {bBlackToMove, bBoardPlaced, bInsideBoard, bProbeOccupied, bProbeIsSelf,
-                      bProbeIsWhite, bProbeRookA1, bProbeRookH8, bPickedIsWhite, bTargetsShown,
-                      bFromOffBoard})
+    for (int32_t v :
+         {bBlackToMove, bBoardPlaced, bInsideBoard, bProbeOccupied, bProbeIsSelf, bProbeIsWhite,
+          bProbeRookA1, bProbeRookH8, bPickedIsWhite, bTargetsShown, bFromOffBoard})
         EXPECT_EQ(v, 0);
     for (int32_t v : {nProbeSlot, nDragSlot, nLastMovedSlot, nLastFromSquare}) EXPECT_EQ(v, -1);
     EXPECT_EQ(abCaptured[5], 0);

@@ -1,20 +1,14 @@
-// The reset every new game goes through, and the layout the next paint makes of it.
-#include "board/new_game.h"
+// The slots' pictures and the layout the first paint of a game makes.
+#include "board/layout.h"
 
-#include "app/app_state.h"
 #include "art/art_state.h"
 #include "board/board_state.h"
 #include "board/geometry.h"
 #include "board/slots.h"
-#include "engine/engine_state.h"
-#include "rules/rules_state.h"
 
 namespace talvenor {
 
 namespace {
-
-constexpr uint32_t kUndoCommand = 1007;
-constexpr int kCheckPopup = 4;
 
 // The layout groups: each shares one picture size, so one offset serves the group.
 struct SlotGroup {
@@ -45,17 +39,6 @@ void LayOutInitialPosition(Dc& dc) {
         }
     }
     bBoardPlaced = 1;
-}
-
-void NewGame(Hwnd hwnd, Menu* pMenu) {
-    EnableMenuItem(pMenu, kUndoCommand, false);
-    EnableMenuPopup(pMenu, kCheckPopup, false);
-    DrawMenuBar(hwnd);
-    ResetBoardState();
-    ResetDragState();
-    ResetRulesState();
-    ResetEngineState();
-    AssignPieceArt();
 }
 
 }  // namespace talvenor
