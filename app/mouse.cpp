@@ -3,6 +3,7 @@
 #include "app/mouse.h"
 
 #include "app/app_state.h"
+#include "art/promotion_boxes.h"
 #include "board/board_state.h"
 #include "board/drag_state.h"
 #include "board/geometry.h"
@@ -84,7 +85,7 @@ void DropPiece(Hwnd hwnd, Menu* pMenu) {
         const Sprite& held = aPieces[nDragSlot];
         SquareRect(SquareOfCentre(held.x, held.y, held.nWidth, held.nHeight));
         // Set-up mode places the piece by its own rules here.
-        if (!bSetupMode) CompleteHumanMove(pMenu, hwnd);
+        if (!bSetupMode) CompleteHumanMove(pMenu, hwnd, RunPromotionBox);
         return;
     }
     // Set-up mode takes a piece dropped off the board back to its tray here.

@@ -72,4 +72,11 @@ intptr_t BlackPromotionProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t)
     return PromotionProc(kBlackBox, hdlg, msg, wParam);
 }
 
+void RunPromotionBox(Hwnd hwnd, bool bWhite) {
+    if (bWhite)
+        RunDialog(hwnd, kDialogWhitePromotion, WhitePromotionProc, 0);
+    else
+        RunDialog(hwnd, kDialogBlackPromotion, BlackPromotionProc, 0);
+}
+
 }  // namespace talvenor

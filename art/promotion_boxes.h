@@ -19,6 +19,8 @@ constexpr int kIdBlackRook = 108;
 intptr_t WhitePromotionProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 // The Black box: a button sets its bChooseBlack flag and closes with its id (105-108).
 intptr_t BlackPromotionProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// Runs the White or the Black box modally over hwnd (the rules' PromotionBox).
+void RunPromotionBox(Hwnd hwnd, bool bWhite);
 
 }  // namespace talvenor
 

@@ -95,7 +95,7 @@ void SettleCaptureAndTurn(Menu*) {
     ToggleTurn();
 }
 
-void CompleteHumanMove(Menu* pMenu, Hwnd hwnd) {
+void CompleteHumanMove(Menu* pMenu, Hwnd hwnd, PromotionBox pBox) {
     int32_t x, y;
     CentreIn(rcSquare, rcWork.Width(), rcWork.Height(), x, y);
     const int32_t d = SquareFromPoint(rcSquare.left, rcSquare.top);
@@ -111,7 +111,7 @@ void CompleteHumanMove(Menu* pMenu, Hwnd hwnd) {
     if (bPromotionPending) {
         abCaptured[nDragSlot] = 1;
         abInTray[nDragSlot] = 0;
-        PromotePawn(nPromotionSquare, hwnd, pMenu);
+        PromotePawn(nPromotionSquare, hwnd, pMenu, pBox);
     } else {
         RedrawHeldPiece(x, y, hwnd);
     }

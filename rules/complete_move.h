@@ -5,12 +5,13 @@
 
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "rules/promotion.h"
 
 namespace talvenor {
 
 // Judges the drop of nDragSlot on the square in rcSquare: puts an illegal drop back on its origin
-// square, or completes the move and hands the turn over.
-void CompleteHumanMove(Menu* pMenu, Hwnd hwnd);
+// square, or completes the move (a promotion asked through pBox) and hands the turn over.
+void CompleteHumanMove(Menu* pMenu, Hwnd hwnd, PromotionBox pBox);
 // Counts a completed move of a king or corner rook; the second marks it as moved.
 void CountKingRookMoves();
 // Closes the capture record of the move (-1 when it captured nothing) and toggles the turn.

@@ -3,8 +3,6 @@
 #include "rules/promotion.h"
 
 #include "app/command_ids.h"
-#include "art/dialog_templates.h"
-#include "art/promotion_boxes.h"
 #include "board/board_state.h"
 #include "board/drag_state.h"
 #include "board/geometry.h"
@@ -67,13 +65,10 @@ void BringOnBoard(int nSlot) {
 
 }  // namespace
 
-void PromotePawn(int32_t nSquare, Hwnd hwnd, Menu* pMenu) {
+void PromotePawn(int32_t nSquare, Hwnd hwnd, Menu* pMenu, PromotionBox pBox) {
     const bool bWhite = nSquare % 2 == 1;
     const bool bVersusComputer = IsMenuChecked(pMenu, kCmdHumanVsComputer);
-    if (bWhite)
-        RunDialog(hwnd, kDialogWhitePromotion, WhitePromotionProc, 0);
-    else if (!bVersusComputer)
-        RunDialog(hwnd, kDialogBlackPromotion, BlackPromotionProc, 0);
+    if ((bWhite || !bVersusComputer) && pBox != nullptr) pBox(hwnd, bWhite);
 
     const bool bComputerPiece = bVersusComputer && !bWhite;
     if (bVersusComputer) {

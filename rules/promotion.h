@@ -9,9 +9,13 @@
 
 namespace talvenor {
 
+// Shows the promotion box of one colour modally; its button sets that colour's choice flag.
+using PromotionBox = void (*)(Hwnd hwnd, bool bWhite);
+
 // Replaces the promoting pawn on nSquare (odd: White's, even: Black's) by the chosen reserve
-// piece; the human's new piece is left in nDragSlot, the computer's in nComputerSlot.
-void PromotePawn(int32_t nSquare, Hwnd hwnd, Menu* pMenu);
+// piece, asking the human through pBox (the computer never asks); the human's new piece is left
+// in nDragSlot, the computer's in nComputerSlot.
+void PromotePawn(int32_t nSquare, Hwnd hwnd, Menu* pMenu, PromotionBox pBox);
 
 }  // namespace talvenor
 

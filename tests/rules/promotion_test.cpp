@@ -165,7 +165,7 @@ TEST_F(PromotionTest, ComputerPromotesToAQueenWithoutABox) {
         nComputerSlot = aPawns[k];
         PromotePawn(SquareOfCentre(aPieces[aPawns[k]].x, aPieces[aPawns[k]].y,
                                    aPieces[aPawns[k]].nWidth, aPieces[aPawns[k]].nHeight),
-                    hwnd, ChessMenu());
+                    hwnd, ChessMenu(), RunPromotionBox);
         EXPECT_EQ(headless::Dialogs().size(), nDialogs);
         EXPECT_EQ(nComputerSlot, 40 + k);
         EXPECT_EQ(nComputerPromotedSlot, 40 + k);
