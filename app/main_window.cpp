@@ -1,7 +1,10 @@
 // Start-up, the main window procedure's dispatch and the orderly end.
 #include "app/main_window.h"
 
+#include <iterator>
+
 #include "app/app_state.h"
+#include "app/command_ids.h"
 #include "app/commands.h"
 #include "app/main_menu.h"
 #include "app/mouse.h"
@@ -14,6 +17,13 @@
 #include "platform/instance.h"
 
 namespace talvenor {
+
+namespace {
+
+// Accelerator table 100.
+constexpr Accelerator kAccelerators[] = {{kVkF1, kCmdHelpKey}};
+
+}  // namespace
 
 intptr_t MainWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     hMenuMain = GetMenu(hwnd);
@@ -51,8 +61,10 @@ intptr_t MainWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 }
 
 bool CreateMainWindow() {
-    Hwnd hwnd = CreateHostWindow("TALVENOR", MainWndProc, ChessMenu());
+    const WindowClass wc{MainWndProc, "ChessIcon", "DotPattern"};
+    Hwnd hwnd = CreateHostWindow("TALVENOR", wc, ChessMenu());
     if (hwnd == nullptr) return false;
+    SetAccelerators(hwnd, kAccelerators, std::size(kAccelerators));
     hwndMain = hwnd;
     EnterFullScreenMode(hwnd);
     LoadStartupArt();

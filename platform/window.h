@@ -3,6 +3,7 @@
 #ifndef PLATFORM_WINDOW_H
 #define PLATFORM_WINDOW_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -47,10 +48,27 @@ constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 
 // ---- the main window ------------------------------------------------------------------------
+// What the main window is made of: its procedure, and the resource names of its icon and of the
+// bitmap tiled under its first paint ("" for none).
+struct WindowClass {
+    WindowProc proc = nullptr;
+    std::string icon;
+    std::string background;
+};
+
+// A key that sends a command to the main window, whatever has the keyboard inside it.
+struct Accelerator {
+    uint32_t nVirtualKey;
+    uint32_t nCommand;
+};
+constexpr uint32_t kVkF1 = 0x70;
+
 // Starts the backend; call once before any window exists.
 void StartHost(int& argc, char** argv);
 // Creates the main window with its fixed client area; sends kWmCreate. Null on failure.
-Hwnd CreateHostWindow(const std::string& title, WindowProc proc, Menu* pMenu);
+Hwnd CreateHostWindow(const std::string& title, const WindowClass& wc, Menu* pMenu);
+// Makes each key of the table send kWmCommand with its command to hwnd.
+void SetAccelerators(Hwnd hwnd, const Accelerator* pTable, size_t nCount);
 // Shows the window (the first paint follows through the message loop).
 void ShowHostWindow(Hwnd hwnd);
 // Restores a minimized window and brings it to the front.

@@ -88,6 +88,9 @@ bool IsPointerConfined();
 int QuitCode();
 // Whether the window was brought to the front.
 int BringToFrontCount();
+// Sends the command of the accelerator for the key to hwnd's procedure, as a key press would;
+// false when no accelerator has that key.
+bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey);
 
 // ---- clock ----------------------------------------------------------------------------------
 // Each GetTickCount call advances the fake clock by this many milliseconds (busy waits end).

@@ -59,6 +59,7 @@ struct HostState {
     int nBringToFront = 0;
     uint32_t nTick = 0;
     uint32_t nTickStep = 1;
+    std::vector<Accelerator> accelerators;
 };
 
 // The backend's one state record.

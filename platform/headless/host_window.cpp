@@ -33,6 +33,15 @@ int QuitCode() { return Host().nQuitCode; }
 int BringToFrontCount() { return Host().nBringToFront; }
 void SetTickStep(uint32_t nStep) { Host().nTickStep = nStep; }
 
+bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey) {
+    for (const Accelerator& a : Host().accelerators) {
+        if (a.nVirtualKey != nVirtualKey) continue;
+        if (hwnd && hwnd->proc) hwnd->proc(hwnd, kWmCommand, a.nCommand, 0);
+        return true;
+    }
+    return false;
+}
+
 void DeliverPosted() {
     HostState& host = Host();
     // Bounded so that a message that posts itself again cannot hang a test.
@@ -56,15 +65,19 @@ void DeliverPosted() {
 
 void StartHost(int&, char**) {}
 
-Hwnd CreateHostWindow(const std::string&, WindowProc proc, Menu* pMenu) {
+Hwnd CreateHostWindow(const std::string&, const WindowClass& wc, Menu* pMenu) {
     auto window = std::make_unique<WindowObject>();
-    window->proc = proc;
+    window->proc = wc.proc;
     window->pMenu = pMenu;
     window->surface = Bitmap(kClientWidth, kClientHeight);
     Hwnd hwnd = window.get();
     headless::Host().windows.push_back(std::move(window));
-    proc(hwnd, kWmCreate, 0, 0);
+    hwnd->proc(hwnd, kWmCreate, 0, 0);
     return hwnd;
+}
+
+void SetAccelerators(Hwnd, const Accelerator* pTable, size_t nCount) {
+    headless::Host().accelerators.assign(pTable, pTable + nCount);
 }
 
 void ShowHostWindow(Hwnd hwnd) { InvalidateRect(hwnd, nullptr); }

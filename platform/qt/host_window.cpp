@@ -33,7 +33,6 @@ struct CursorResource {
 
 namespace {
 
-constexpr uint32_t kCmdHelpKey = 1100;
 constexpr uintptr_t kMkLButton = 0x0001;
 
 struct PostedMessage {
@@ -168,9 +167,10 @@ class HostFrame : public QMainWindow {
     Hwnd hwnd;
 };
 
-// The class background under the first paint: the dot pattern tiled.
-void FillWithPattern(Bitmap& surface) {
-    BitmapPtr pattern = LoadBitmap("DotPattern");
+// The class background under the first paint: its pattern bitmap tiled.
+void FillWithPattern(Bitmap& surface, const std::string& name) {
+    if (name.empty()) return;
+    BitmapPtr pattern = LoadBitmap(name);
     if (!pattern || pattern->Empty()) return;
     for (int32_t y = 0; y < surface.Height(); y += pattern->Height())
         for (int32_t x = 0; x < surface.Width(); x += pattern->Width())
@@ -207,6 +207,14 @@ void TakeKeyboard(QWidget* w) {
 #else
     (void)w;
 #endif
+}
+
+// The function keys F1-F12; other virtual keys are not needed.
+Qt::Key QtKeyOfVirtualKey(uint32_t nVirtualKey) {
+    constexpr uint32_t kFunctionKeys = 12;
+    if (nVirtualKey >= kVkF1 && nVirtualKey < kVkF1 + kFunctionKeys)
+        return Qt::Key(Qt::Key_F1 + int(nVirtualKey - kVkF1));
+    return Qt::Key_unknown;
 }
 
 std::string Lower(const std::string& s) {
@@ -273,21 +281,24 @@ void StartHost(int& argc, char** argv) {
     QApplication::setApplicationName("talvenor");
     s.app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const QPixmap icon = qt::TransparentPixmap("ChessIcon");
-    if (!icon.isNull()) QApplication::setWindowIcon(QIcon(icon));
     QObject::connect(s.app.get(), &QGuiApplication::applicationStateChanged, OnApplicationState);
 }
 
-Hwnd CreateHostWindow(const std::string& title, WindowProc proc, Menu* pMenu) {
+Hwnd CreateHostWindow(const std::string& title, const WindowClass& wc, Menu* pMenu) {
     HostState& s = State();
-    if (!s.app || proc == nullptr) return nullptr;
+    if (!s.app || wc.proc == nullptr) return nullptr;
     auto owned = std::make_unique<WindowObject>();
     Hwnd hwnd = owned.get();
     hwnd->kind = WindowObject::Kind::Main;
-    hwnd->proc = proc;
+    hwnd->proc = wc.proc;
     hwnd->pMenu = pMenu;
     hwnd->surface = Bitmap(kClientWidth, kClientHeight, 0);
-    FillWithPattern(hwnd->surface);
+    FillWithPattern(hwnd->surface, wc.background);
+    // The application's icon, so that the dialogs and message boxes wear it too.
+    if (!wc.icon.empty()) {
+        const QPixmap icon = qt::TransparentPixmap(wc.icon);
+        if (!icon.isNull()) QApplication::setWindowIcon(QIcon(icon));
+    }
 
     auto* frame = new HostFrame(hwnd);
     frame->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -301,10 +312,6 @@ Hwnd CreateHostWindow(const std::string& title, WindowProc proc, Menu* pMenu) {
     qt::InstallMenuBar(hwnd, frame);
     frame->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), frame);
-    QObject::connect(help, &QShortcut::activated,
-                     [hwnd] { qt::Dispatch(hwnd, kWmCommand, kCmdHelpKey, 0); });
-
     s.mainWindows.push_back(std::move(owned));
     s.main = hwnd;
     if (qt::Dispatch(hwnd, kWmCreate, 0, 0) == -1) {
@@ -312,6 +319,18 @@ Hwnd CreateHostWindow(const std::string& title, WindowProc proc, Menu* pMenu) {
         return nullptr;
     }
     return hwnd;
+}
+
+void SetAccelerators(Hwnd hwnd, const Accelerator* pTable, size_t nCount) {
+    if (hwnd == nullptr || hwnd->frame.isNull()) return;
+    for (size_t i = 0; i < nCount; ++i) {
+        const Qt::Key key = QtKeyOfVirtualKey(pTable[i].nVirtualKey);
+        if (key == Qt::Key_unknown) continue;
+        auto* shortcut = new QShortcut(QKeySequence(key), hwnd->frame);
+        const uint32_t nCommand = pTable[i].nCommand;
+        QObject::connect(shortcut, &QShortcut::activated,
+                         [hwnd, nCommand] { qt::Dispatch(hwnd, kWmCommand, nCommand, 0); });
+    }
 }
 
 void ShowHostWindow(Hwnd hwnd) {

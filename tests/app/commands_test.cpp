@@ -49,6 +49,8 @@ using Commands = GameFixture;
 
 TEST_F(Commands, HelpKeyAndUnknownCommandsDoNothing) {
     aPieces[0].x += 48;  // a game in progress
+    EXPECT_TRUE(headless::PressAccelerator(hwnd, kVkF1));
+    EXPECT_FALSE(headless::PressAccelerator(hwnd, kVkF1 + 1));
     for (uint32_t nId : {1100u, 1004u, 1024u, 1035u}) {
         EXPECT_FALSE(OnCommand(hwnd, ChessMenu(), nId, 0)) << nId;
         Command(nId);

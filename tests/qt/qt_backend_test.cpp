@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <functional>
 #include <ostream>
@@ -103,8 +104,11 @@ class QtBackend : public testing::Test {
                             {{1003, "&Restart Game"}, {0, ""}, {1005, "Human vs &Computer", true}}},
                            {"&Check", true, false, {{1020, "  &Escape Moves..."}}},
                            {"&About", false, true, {{1000, "&About..."}}}};
-        hwndTest = CreateHostWindow("TALVENOR", TestWndProc, &testMenu);
+        hwndTest = CreateHostWindow("TALVENOR", WindowClass{TestWndProc, "ChessIcon", "DotPattern"},
+                                    &testMenu);
         ASSERT_NE(hwndTest, nullptr);
+        const Accelerator keys[] = {{kVkF1, 1100}};
+        SetAccelerators(hwndTest, keys, 1);
         ShowHostWindow(hwndTest);
     }
     void SetUp() override {
@@ -393,6 +397,16 @@ TEST_F(QtBackend, WindowDcShowsAtOnceWithoutAskingTheProcedure) {
     client->repaint();
     Pump();
     EXPECT_TRUE(aLog.empty());  // covering and uncovering never reaches the procedure
+}
+
+TEST_F(QtBackend, AcceleratorKeySendsItsCommand) {
+    QWidget* client = MainClient();
+    ASSERT_NE(client, nullptr);
+    const QList<QShortcut*> keys = client->window()->findChildren<QShortcut*>();
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(keys[0]->key(), QKeySequence(Qt::Key_F1));
+    emit keys[0]->activated();
+    EXPECT_EQ(aLog, (std::vector<std::string>{"cmd 1100"}));
 }
 
 TEST_F(QtBackend, TextOutDrawsInsideItsDirtyRectangleAndKeepsTheTopByteClear) {
