@@ -55,6 +55,9 @@ intptr_t MainWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
         case kWmLButtonUp:
             OnLButtonUp(hwnd, hMenuMain, PointParamX(lParam), PointParamY(lParam));
             return 0;
+        case kWmCancelMode:
+            OnCancelMode(hwnd, hMenuMain);
+            return 0;
         default:
             return 0;
     }

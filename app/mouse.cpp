@@ -146,4 +146,14 @@ void OnLButtonUp(Hwnd hwnd, Menu* pMenu, int32_t, int32_t) {
     aLegalMap.fill(0);
 }
 
+void OnCancelMode(Hwnd hwnd, Menu* pMenu) {
+    if (nDragSlot < 0) return;
+    // Released where it was picked up: every mode puts such a drop back where it came from.
+    {
+        WindowDc dc(hwnd);
+        aPieces[nDragSlot].MoveTo(*dc, rcPickOrigin.left, rcPickOrigin.top);
+    }
+    OnLButtonUp(hwnd, pMenu, rcPickOrigin.left + nDragOffsetX, rcPickOrigin.top + nDragOffsetY);
+}
+
 }  // namespace talvenor

@@ -15,6 +15,8 @@ void OnLButtonDown(Hwnd hwnd, int32_t x, int32_t y);
 void OnMouseMove(Hwnd hwnd, int32_t x, int32_t y);
 // Ends the drag and drops the piece.
 void OnLButtonUp(Hwnd hwnd, Menu* pMenu, int32_t x, int32_t y);
+// The window lost the mouse mid-drag: the held piece goes back as after a refused drop.
+void OnCancelMode(Hwnd hwnd, Menu* pMenu);
 
 }  // namespace talvenor
 

@@ -26,9 +26,10 @@ enum Message : uint32_t {
     kWmMouseMove,    // lParam: x in the low 16 bits, y in the high 16 bits
     kWmLButtonDown,
     kWmLButtonUp,
-    kWmInitDialog,   // dialogs only
+    kWmInitDialog,  // dialogs only
     kWmCtlColorDlg,
     kWmCtlColorStatic,
+    kWmCancelMode,  // the window lost the mouse while a button was held (menu, other window)
 };
 
 using WindowProc = intptr_t (*)(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);

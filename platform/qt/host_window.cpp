@@ -54,6 +54,7 @@ struct HostState {
     bool bQuit = false;
     int nQuitCode = 0;
     bool bConfined = false;
+    Hwnd captured = nullptr;  // SetCapture's window until ReleaseCapture
     int nLastActive = -1;
     std::map<std::string, std::unique_ptr<CursorResource>> cursors;
 
@@ -133,8 +134,10 @@ class HostClient : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e); }
     void mouseMoveEvent(QMouseEvent* e) override {
         const QPoint p = ClampToClient(e->position().toPoint());
-        const uintptr_t w = (e->buttons() & Qt::LeftButton) ? kMkLButton : 0;
-        qt::Dispatch(hwnd, kWmMouseMove, w, MakePointParam(p.x(), p.y()));
+        const bool bHeld = e->buttons() & Qt::LeftButton;
+        // The release went to someone else (a grab elsewhere): the held button is gone.
+        if (!bHeld) qt::LoseMouse();
+        qt::Dispatch(hwnd, kWmMouseMove, bHeld ? kMkLButton : 0, MakePointParam(p.x(), p.y()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
@@ -162,6 +165,10 @@ class HostFrame : public QMainWindow {
         e->ignore();
         if (!hwnd->bDestroyed) qt::Dispatch(hwnd, kWmClose, 0, 0);
     }
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::ActivationChange && !isActiveWindow()) qt::LoseMouse();
+        QMainWindow::changeEvent(e);
+    }
 
   private:
     Hwnd hwnd;
@@ -180,6 +187,7 @@ void FillWithPattern(Bitmap& surface, const std::string& name) {
 void OnApplicationState(Qt::ApplicationState state) {
     HostState& s = State();
     const int bActive = state == Qt::ApplicationActive ? 1 : 0;
+    if (!bActive) qt::LoseMouse();
     if (s.main == nullptr || bActive == s.nLastActive) return;
     s.nLastActive = bActive;
     qt::Dispatch(s.main, kWmActivateApp, uintptr_t(bActive), 0);
@@ -248,6 +256,15 @@ void FlushDirty(Hwnd hwnd, const Rect& r) {
     hwnd->bBlitOnly = true;
     hwnd->client->repaint(QRect(r.left, r.top, r.Width(), r.Height()));
     hwnd->bBlitOnly = false;
+}
+
+void LoseMouse() {
+    HostState& s = State();
+    // A handler's own modal box takes the mouse too; that handler releases it itself.
+    if (s.captured == nullptr || s.nDepth > 0 || s.nModal > 0) return;
+    Hwnd hwnd = s.captured;
+    s.captured = nullptr;
+    Dispatch(hwnd, kWmCancelMode, 0, 0);
 }
 
 void ForgetWindow(Hwnd hwnd) {
@@ -361,6 +378,7 @@ void BringHostWindowToFront(Hwnd hwnd) {
 void DestroyWindow(Hwnd hwnd) {
     if (hwnd == nullptr || hwnd->bDestroyed) return;
     HostState& s = State();
+    if (s.captured == hwnd) s.captured = nullptr;
     if (!hwnd->frame.isNull()) hwnd->frame->hide();
     qt::Dispatch(hwnd, kWmDestroy, 0, 0);
     hwnd->bDestroyed = true;
@@ -422,12 +440,15 @@ WindowDc::~WindowDc() {
     qt::FlushDirty(hwnd, r);
 }
 
-void SetCapture(Hwnd) {
-    // Qt keeps sending a widget its mouse events while a button pressed on it is held, which
-    // is all the game captures for; nothing more to do.
+// Qt keeps sending a widget its mouse events while a button pressed on it is held; the capture
+// is only remembered, so that losing the mouse can be told to the window that holds it.
+void SetCapture(Hwnd hwnd) {
+    State().captured = hwnd;
 }
 
-void ReleaseCapture() {}
+void ReleaseCapture() {
+    State().captured = nullptr;
+}
 
 void ClipCursorToClient(Hwnd, bool bConfine) {
     State().bConfined = bConfine;

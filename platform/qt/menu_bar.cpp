@@ -81,7 +81,10 @@ class MenuMirror : public QObject {
             QMenuBar* owner = bRight ? rightBar : bar;
             QMenu* menu = owner->addMenu(QString::fromStdString(popup.text));
             menu->menuAction()->setEnabled(!popup.bGrayed);
-            QObject::connect(menu, &QMenu::aboutToShow, this, [this] { Sync(); });
+            QObject::connect(menu, &QMenu::aboutToShow, this, [this] {
+                LoseMouse();
+                Sync();
+            });
             std::vector<QAction*> row;
             for (const MenuItem& item : popup.items) {
                 if (item.IsSeparator()) {

@@ -60,6 +60,9 @@ void EnterModal();
 void LeaveModal();
 // Shows a drawn rectangle of hwnd's surface at once (left to the paint when one is under way).
 void FlushDirty(Hwnd hwnd, const Rect& r);
+// Tells the window holding the mouse capture that it lost the mouse (kWmCancelMode), unless a
+// handler is running; a menu opening, a deactivation or a lost button release call it.
+void LoseMouse();
 // Drops the messages still queued for a window that is going away.
 void ForgetWindow(Hwnd hwnd);
 // The main window, null before it exists or after it is destroyed.

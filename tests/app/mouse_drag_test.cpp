@@ -2,6 +2,8 @@
 // beep, the grip point, the turn cursor, the capture of the mouse and the overlap counters.
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
+#include "board/slots.h"
 #include "rules/move_checks.h"
 
 namespace talvenor {
@@ -123,6 +125,53 @@ TEST_F(MouseDrag, PieceLyingBesideTheBoardIsNotLifted) {
     EXPECT_EQ(nDragSlot, -1);
     EXPECT_FALSE(headless::IsCaptured());
     EXPECT_EQ(aPieces[20].nOverlap, 0);
+}
+
+// The window loses the mouse while a piece is held over somewhere it could go: the piece goes
+// home as after a refused drop and can be lifted again.
+TEST_F(MouseDrag, LosingTheMouseMidDragPutsThePieceBack) {
+    struct Case {
+        const char* pszName;
+        int nSlot, nOverSquare;
+    };
+    const Case cases[] = {
+        {"queen over a lit square", 28, 16},
+        {"king over its castling square", 30, 48},
+        {"knight over an enemy it could take", 20, 18},
+        {"pawn still on its square", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Position(
+            {{c.nSlot, aStartSquare[c.nSlot]}, {kSlotRookH1, 56}, {30, 32}, {31, 39}, {12, 18}});
+        bWhiteKingMoved = 0;
+        const int nFrom = aStartSquare[c.nSlot];
+        Hold(c.nSlot);
+        ASSERT_EQ(nDragSlot, c.nSlot);
+        const auto [x, y] = SquareCentre(c.nOverSquare);
+        MoveMouse(x, y);
+        ASSERT_EQ(aLegalMap[c.nOverSquare], c.nOverSquare != nFrom);
+        MainWndProc(hwnd, kWmCancelMode, 0, 0);
+
+        EXPECT_EQ(nDragSlot, -1);
+        EXPECT_TRUE(CentredOnSquare(c.nSlot, nFrom));
+        EXPECT_EQ(bBlackToMove, 0);
+        EXPECT_EQ(abCaptured[12], 0) << "nothing was taken";
+        EXPECT_TRUE(CentredOnSquare(12, 18));
+        EXPECT_TRUE(CentredOnSquare(kSlotRookH1, 56)) << "no castling rook moved";
+        EXPECT_EQ(bCastlingWhiteShort, 0);
+        EXPECT_TRUE(SetSquares(aTargetMap).empty());
+        EXPECT_TRUE(SetSquares(aLegalMap).empty());
+        for (int s = 0; s < kSquareCount; ++s) EXPECT_TRUE(TileShown(s, false)) << s;
+        EXPECT_TRUE(AllOverlapsZero());
+        EXPECT_FALSE(headless::IsCaptured());
+        EXPECT_FALSE(headless::IsPointerConfined());
+
+        MainWndProc(hwnd, kWmCancelMode, 0, 0);  // nothing held: nothing happens
+        Hold(c.nSlot);
+        EXPECT_EQ(nDragSlot, c.nSlot) << "it can be lifted again";
+        Release(CentreOf(c.nSlot).first, CentreOf(c.nSlot).second);
+    }
 }
 
 TEST_F(MouseDrag, ReleaseWithoutHoldingDoesNothing) {

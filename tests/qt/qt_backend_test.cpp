@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -397,6 +398,42 @@ TEST_F(QtBackend, WindowDcShowsAtOnceWithoutAskingTheProcedure) {
     client->repaint();
     Pump();
     EXPECT_TRUE(aLog.empty());  // covering and uncovering never reaches the procedure
+}
+
+TEST_F(QtBackend, LosingTheMouseWhileCapturedIsToldOnceAndNeverInsideAHandler) {
+    int nCancels = 0;
+    onMessage = [&nCancels](Hwnd, uint32_t msg, uintptr_t) {
+        if (msg == kWmCancelMode) ++nCancels;
+    };
+    QMenu* game = MainBar()->actions()[0]->menu();
+    QWidget* client = MainClient();
+
+    // Not captured: a menu opening tells nothing.
+    emit game->aboutToShow();
+    EXPECT_EQ(nCancels, 0);
+
+    // Captured: a menu opening, or a move that comes without the button, tells once.
+    SetCapture(hwndTest);
+    emit game->aboutToShow();
+    EXPECT_EQ(nCancels, 1);
+    emit game->aboutToShow();
+    EXPECT_EQ(nCancels, 1) << "the capture went with the first";
+    SetCapture(hwndTest);
+    QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), client->mapToGlobal(QPointF(50, 50)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(client, &move);
+    EXPECT_EQ(nCancels, 2);
+
+    // A handler's own modal box (here: a command that opens a menu) tells nothing.
+    SetCapture(hwndTest);
+    onMessage = [&nCancels, game](Hwnd, uint32_t msg, uintptr_t wParam) {
+        if (msg == kWmCancelMode) ++nCancels;
+        if (msg == kWmCommand && wParam == 77) emit game->aboutToShow();
+    };
+    PostMessage(hwndTest, kWmCommand, 77, 0);
+    Pump();
+    EXPECT_EQ(nCancels, 2);
+    ReleaseCapture();
 }
 
 TEST_F(QtBackend, AcceleratorKeySendsItsCommand) {
