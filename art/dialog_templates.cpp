@@ -99,15 +99,17 @@ constexpr DialogItemRecord kCustomItems[] = {
     TALVENOR_LAST_ITEMS,
 };
 
+// The boxes that close with Cancel have a close button; the promotion boxes have none.
 constexpr uint32_t kBoxed = kWsPopup | kWsCaption;
+constexpr uint32_t kClosable = kBoxed | kWsSysMenu;
 constexpr DialogHeaderRecord kHeaders[kDialogTableCount] = {
     {kWsPopup | kWsBorder, 0, 0, 170, 153, u"", u"", u"", 0, u""},
-    {kBoxed, 0, 0, 176, 175, u"", u"", u"About", 0, u""},
+    {kClosable, 0, 0, 176, 175, u"", u"", u"About", 0, u""},
     {},
-    {kBoxed, 0, 0, 175, 104, u"", u"", u"Hint", 0, u""},
+    {kClosable, 0, 0, 175, 104, u"", u"", u"Hint", 0, u""},
     {kBoxed, 0, 0, 148, 75, u"", u"", u"Queening", 0, u""},
     {kBoxed, 0, 0, 148, 75, u"", u"", u"Queening", 0, u""},
-    {kBoxed, 0, 0, 263, 139, u"", u"", u"Custom Pieces", 0, u""},
+    {kClosable, 0, 0, 263, 139, u"", u"", u"Custom Pieces", 0, u""},
     {},
 };
 // clang-format on

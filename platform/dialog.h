@@ -19,6 +19,7 @@ constexpr uint32_t kWsChild = 0x40000000;
 constexpr uint32_t kWsVisible = 0x10000000;
 constexpr uint32_t kWsCaption = 0x00C00000;
 constexpr uint32_t kWsBorder = 0x00800000;
+constexpr uint32_t kWsSysMenu = 0x00080000;  // a close button that sends Cancel
 constexpr uint32_t kWsVScroll = 0x00200000;
 constexpr uint32_t kWsTabStop = 0x00010000;
 constexpr uint32_t kDsSetFont = 0x00000040;

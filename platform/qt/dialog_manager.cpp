@@ -299,8 +299,12 @@ intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd own
 
     const bool bCaption = HasCaption(layout.nStyle);
     const int nBorder = !bCaption && (layout.nStyle & kWsBorder) ? kBorder : 0;
+    // A transient of its owner with a title and, with a system menu, a close button; never a
+    // minimize or maximize button of its own.
     Qt::WindowFlags flags = Qt::Dialog;
     flags |= bCaption ? Qt::CustomizeWindowHint | Qt::WindowTitleHint : Qt::FramelessWindowHint;
+    if (bCaption && (layout.nStyle & kWsSysMenu))
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QWidget* parent = owner != nullptr ? owner->frame.data() : nullptr;
     QPointer<DialogWindow> dlg = new DialogWindow(hdlg.get(), parent, flags);
     dlg->setWindowTitle(QString::fromStdString(layout.title));
@@ -330,6 +334,7 @@ intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd own
     if (QPushButton* focus = dlg->pDefault != nullptr ? dlg->pDefault : firstButton)
         focus->setFocus();
 
+    qt::WaitForMainWindowPlaced();
     qt::Dispatch(hdlg.get(), kWmInitDialog, 0, param);
     if (!hdlg->bEnded && !dlg.isNull()) {
         hdlg->bInExec = true;

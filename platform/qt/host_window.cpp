@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -225,6 +227,31 @@ Qt::Key QtKeyOfVirtualKey(uint32_t nVirtualKey) {
     return Qt::Key_unknown;
 }
 
+// While a modal box is open, neither it nor the main window stays minimized: some window
+// managers offer a minimize on every window and take the whole program with a dialog.
+class KeepModalShown : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::WindowStateChange || State().nModal == 0) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w == nullptr || !w->isWindow() || !w->isMinimized()) return false;
+        QTimer::singleShot(0, this, [] {
+            Hwnd main = State().main;
+            if (main != nullptr && !main->frame.isNull() && main->frame->isMinimized())
+                main->frame->showNormal();
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (modal->isMinimized()) modal->showNormal();
+                modal->raise();
+                modal->activateWindow();
+            }
+        });
+        return false;
+    }
+};
+
 std::string Lower(const std::string& s) {
     std::string out = s;
     for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -284,6 +311,17 @@ Hwnd MainWindow() {
     return State().main;
 }
 
+void WaitForMainWindowPlaced() {
+    Hwnd h = State().main;
+    if (h == nullptr || h->frame.isNull() || !h->frame->isVisible()) return;
+    QWindow* window = h->frame->windowHandle();
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kPlacingMs = 1000;
+    while (window != nullptr && !window->isExposed() && clock.elapsed() < kPlacingMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+}
+
 QRect MainClientGlobalRect() {
     Hwnd h = State().main;
     if (h == nullptr || h->client.isNull()) return QRect(0, 0, kClientWidth, kClientHeight);
@@ -299,6 +337,7 @@ void StartHost(int& argc, char** argv) {
     s.app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(s.app.get(), &QGuiApplication::applicationStateChanged, OnApplicationState);
+    s.app->installEventFilter(new KeepModalShown(s.app.get()));
 }
 
 Hwnd CreateHostWindow(const std::string& title, const WindowClass& wc, Menu* pMenu) {
@@ -352,6 +391,9 @@ void SetAccelerators(Hwnd hwnd, const Accelerator* pTable, size_t nCount) {
 
 void ShowHostWindow(Hwnd hwnd) {
     if (hwnd == nullptr || hwnd->frame.isNull()) return;
+    // Fixed before it is mapped, so that the window manager offers no maximize.
+    hwnd->frame->adjustSize();
+    hwnd->frame->setFixedSize(hwnd->frame->size());
     hwnd->frame->show();
     hwnd->frame->activateWindow();
     hwnd->client->setFocus();

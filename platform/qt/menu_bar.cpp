@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <vector>
 
 #include "platform/menu.h"
@@ -11,16 +12,31 @@
 
 namespace talvenor::qt {
 
+namespace {
+
+// A menu bar style under which the popups after a separator sit at the right edge, so that one
+// bar holds every popup and moving along open menus reaches them all.
+class RightJustifyStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == QStyle::SH_DrawMenuBarSeparator) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+}  // namespace
+
 // Owned by the window it serves.
 class MenuMirror : public QObject {
   public:
     MenuMirror(Hwnd hwnd, QMainWindow* pWindow) : QObject(pWindow), hwnd(hwnd) {
         bar = new QMenuBar(pWindow);
         bar->setNativeMenuBar(false);
+        auto* style = new RightJustifyStyle;
+        style->setParent(bar);
+        bar->setStyle(style);
         pWindow->setMenuBar(bar);
-        rightBar = new QMenuBar(bar);
-        rightBar->setNativeMenuBar(false);
-        bar->setCornerWidget(rightBar, Qt::TopRightCorner);
         Rebuild();
     }
 
@@ -71,15 +87,14 @@ class MenuMirror : public QObject {
         menus.clear();
         actions.clear();
         bar->clear();
-        rightBar->clear();
         shape = Shape();
         if (hwnd->pMenu == nullptr) return;
 
         bool bRight = false;  // right-justified popups and those after them sit at the right edge
         for (const MenuPopup& popup : hwnd->pMenu->popups) {
+            if (popup.bRightJustify && !bRight) bar->addSeparator();
             bRight = bRight || popup.bRightJustify;
-            QMenuBar* owner = bRight ? rightBar : bar;
-            QMenu* menu = owner->addMenu(QString::fromStdString(popup.text));
+            QMenu* menu = bar->addMenu(QString::fromStdString(popup.text));
             menu->menuAction()->setEnabled(!popup.bGrayed);
             QObject::connect(menu, &QMenu::aboutToShow, this, [this] {
                 LoseMouse();
@@ -104,13 +119,10 @@ class MenuMirror : public QObject {
             menus.push_back(menu);
             actions.push_back(std::move(row));
         }
-        rightBar->setVisible(!rightBar->actions().isEmpty());
-        rightBar->adjustSize();
     }
 
     Hwnd hwnd;
     QMenuBar* bar = nullptr;
-    QMenuBar* rightBar = nullptr;
     std::vector<QMenu*> menus;
     std::vector<std::vector<QAction*>> actions;
     std::vector<std::vector<uint32_t>> shape;

@@ -35,6 +35,8 @@ int MessageBox(Hwnd hwnd, const std::string& text, const std::string& caption, u
     QWidget* owner = hwnd != nullptr ? hwnd->frame.data() : nullptr;
     QMessageBox box(IconFor(style), QString::fromStdString(caption), QString::fromStdString(text),
                     bYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(bYesNo ? QMessageBox::Yes : QMessageBox::Ok);

@@ -67,6 +67,9 @@ void LoseMouse();
 void ForgetWindow(Hwnd hwnd);
 // The main window, null before it exists or after it is destroyed.
 Hwnd MainWindow();
+// Waits (up to a second, handling no input) until a main window just shown is on the screen, so
+// that its place is known to the dialogs centred on it.
+void WaitForMainWindowPlaced();
 // The main window's client area in global screen pixels.
 QRect MainClientGlobalRect();
 

@@ -472,12 +472,15 @@ TEST_F(QtBackend, TextOutDrawsInsideItsDirtyRectangleAndKeepsTheTopByteClear) {
 TEST_F(QtBackend, MenuBarFollowsTheModel) {
     QMenuBar* bar = MainBar();
     ASSERT_NE(bar, nullptr);
-    auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
-    ASSERT_NE(corner, nullptr);
-    ASSERT_EQ(bar->actions().size(), 2);
-    ASSERT_EQ(corner->actions().size(), 1);
-    EXPECT_EQ(corner->actions()[0]->text(), "&About");
+    // One bar holds every popup, so that moving along open menus reaches them all; the
+    // right-justified one follows a separator and sits at the right edge.
+    ASSERT_EQ(bar->actions().size(), 4);
     EXPECT_FALSE(bar->actions()[1]->isEnabled());  // the grayed popup
+    EXPECT_TRUE(bar->actions()[2]->isSeparator());
+    QAction* about = bar->actions()[3];
+    EXPECT_EQ(about->text(), "&About");
+    EXPECT_GT(bar->actionGeometry(about).left(), bar->width() / 2);
+    EXPECT_LT(bar->actionGeometry(bar->actions()[1]).right(), bar->width() / 2);
 
     QMenu* game = bar->actions()[0]->menu();
     QAction* restart = game->actions()[0];

@@ -157,3 +157,50 @@ start_past_intro() {
     keys_to "$intro" Return
     wait_until_gone "$intro"
 }
+
+# Starts openbox on this test's display and waits until it manages windows.
+start_window_manager() {
+    local deadline=$((SECONDS + 10))
+    command -v openbox >/dev/null || fail "openbox is not installed"
+    openbox --sm-disable >"$WORK_DIR/openbox.log" 2>&1 &
+    GAME_PIDS+=("$!")
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        ((SECONDS < deadline)) || fail "openbox did not start"
+        sleep 0.1
+    done
+}
+
+# Sets CLIENT_X and CLIENT_Y to the screen corner of main window $1's 794 x 548 client area (the
+# bottom of the window; the menu bar sits above it).
+locate_client() {
+    local x y w h
+    read -r x y w h <<<"$(window_geometry "$1")"
+    ((w == 794 && h > 548)) || fail "main window is ${w}x${h}"
+    CLIENT_X=$x
+    CLIENT_Y=$((y + h - 548))
+}
+
+# Prints "x y width height" of window $1 inside its frame, in screen pixels (xdotool's geometry
+# is off by the frame under a reparenting window manager).
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# Prints the screen point of the centre of square $1 (after locate_client).
+square_centre() {
+    echo "$((CLIENT_X + 204 + 48 * ($1 % 8) + 24)) $((CLIENT_Y + 28 + 48 * ($1 / 8) + 24))"
+}
+
+# Prints in how many pixels square $1 of screenshot $2 differs from the better matching plain
+# tile (after extract_plain_tiles and locate_client).
+tile_difference() {
+    local x=$((CLIENT_X + 204 + 48 * ($1 % 8))) y=$((CLIENT_Y + 28 + 48 * ($1 / 8))) best=999999 tile diff
+    convert "$2" -crop "48x48+$x+$y" +repage "$WORK_DIR/square.png"
+    for tile in WhiteTile BlackTile; do
+        diff=$(compare -metric AE "$WORK_DIR/$tile.png" "$WORK_DIR/square.png" null: 2>&1 || true)
+        diff=${diff%% *}
+        ((diff < best)) && best=$diff
+    done
+    echo "$best"
+}
