@@ -108,14 +108,15 @@ void CompleteHumanMove(Menu* pMenu, Hwnd hwnd, PromotionBox pBox) {
         return;
     }
 
+    bool bPromoted = false;
     if (bPromotionPending) {
         abCaptured[nDragSlot] = 1;
         abInTray[nDragSlot] = 0;
-        PromotePawn(nPromotionSquare, hwnd, pMenu, pBox);
+        bPromoted = PromotePawn(nPromotionSquare, hwnd, pMenu, pBox);
     } else {
         RedrawHeldPiece(x, y, hwnd);
     }
-    bHumanPromoted = bPromotionPending;
+    bHumanPromoted = bPromoted;
     bPromotionPending = 0;
 
     bNothingToUndo = 0;

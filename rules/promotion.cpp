@@ -46,67 +46,80 @@ const Choice kEitherChoices[] = {
     {&bChooseWhiteRook, kWhiteRookBase, &nWhitePromotions},
 };
 
+// Eight pawns a side: a counter at eight has no reserve left in any kind's range.
+constexpr int32_t kReservesPerKind = 8;
+
+bool IsSlot(int nSlot) {
+    return nSlot >= 0 && nSlot < kSlotCount;
+}
+
+// The next reserve of the kind whose choice flag is raised, counted off its colour's counter;
+// every flag is lowered. -1 when no flag is raised or the colour has promoted eight times.
 template <size_t N>
-void TakeChosenReserve(const Choice (&aChoices)[N]) {
+int TakeChosenReserve(const Choice (&aChoices)[N]) {
+    int nReserve = -1;
     for (const Choice& c : aChoices) {
         if (!*c.pFlag) continue;
-        nDragSlot = c.nBase + *c.pCounter;
-        ++*c.pCounter;
         *c.pFlag = 0;
+        if (nReserve >= 0 || *c.pCounter < 0 || *c.pCounter >= kReservesPerKind) continue;
+        nReserve = c.nBase + *c.pCounter;
+        ++*c.pCounter;
     }
+    return nReserve;
+}
+
+// The computer always takes the next black queen reserve.
+int TakeComputerQueen() {
+    bChooseBlackQueen = 0;
+    if (nBlackPromotions < 0 || nBlackPromotions >= kReservesPerKind) return -1;
+    return kBlackQueenBase + nBlackPromotions++;
 }
 
 // The new piece stands on the board; its counter anticipates the release's increment.
 void BringOnBoard(int nSlot) {
-    if (nSlot < 0 || nSlot >= kSlotCount) return;
     abCaptured[nSlot] = 0;
     --aPieces[nSlot].nOverlap;
 }
 
 }  // namespace
 
-void PromotePawn(int32_t nSquare, Hwnd hwnd, Menu* pMenu, PromotionBox pBox) {
+bool PromotePawn(int32_t nSquare, Hwnd hwnd, Menu* pMenu, PromotionBox pBox) {
     const bool bWhite = nSquare % 2 == 1;
     const bool bVersusComputer = IsMenuChecked(pMenu, kCmdHumanVsComputer);
     if ((bWhite || !bVersusComputer) && pBox != nullptr) pBox(hwnd, bWhite);
 
     const bool bComputerPiece = bVersusComputer && !bWhite;
-    if (bVersusComputer) {
-        if (bWhite) {
-            PromotedPawnToTray(nDragSlot, hwnd);
-            nPromotedPawnSlot = nDragSlot;
-            TakeChosenReserve(kWhiteChoices);
-            nHumanPromotedSlot = nDragSlot;
-            BringOnBoard(nDragSlot);
-        } else {
-            if (nComputerSlot >= 0 && nComputerSlot < kSlotCount) {
-                WindowDc dc(hwnd);
-                aPieces[nComputerSlot].Restore(*dc);
-            }
-            PromotedPawnToTray(nComputerSlot, hwnd);
-            nPromotedPawnSlot = nComputerSlot;
-            nComputerSlot = kBlackQueenBase + nBlackPromotions;
-            ++nBlackPromotions;
-            bChooseBlackQueen = 0;
-            nComputerPromotedSlot = nComputerSlot;
-            BringOnBoard(nComputerSlot);
-        }
-    } else {
-        PromotedPawnToTray(nDragSlot, hwnd);
-        nPromotedPawnSlot = nDragSlot;
-        TakeChosenReserve(kEitherChoices);
-        nHumanPromotedSlot = nDragSlot;
-        BringOnBoard(nDragSlot);
+    const int nPawn = bComputerPiece ? nComputerSlot : nDragSlot;
+    const int nNew = bComputerPiece    ? TakeComputerQueen()
+                     : bVersusComputer ? TakeChosenReserve(kWhiteChoices)
+                                       : TakeChosenReserve(kEitherChoices);
+    if (!IsSlot(nPawn)) return false;
+    int32_t x, y;
+    if (nNew < 0) {
+        // Nothing to become: the pawn stays on its square (the computer's is drawn there).
+        abCaptured[nPawn] = 0;
+        abInTray[nPawn] = 0;
+        CentreIn(SquareRect(nSquare), aPieces[nPawn].nWidth, aPieces[nPawn].nHeight, x, y);
+        if (!bComputerPiece) RedrawHeldPiece(x, y, hwnd);
+        return false;
     }
 
-    const int nNew = bComputerPiece ? nComputerSlot : nDragSlot;
-    if (nNew < 0 || nNew >= kSlotCount) return;
-    int32_t x, y;
+    if (bComputerPiece) {
+        WindowDc dc(hwnd);
+        aPieces[nPawn].Restore(*dc);
+    }
+    PromotedPawnToTray(nPawn, hwnd);
+    nPromotedPawnSlot = nPawn;
+    BringOnBoard(nNew);
     CentreIn(SquareRect(nSquare), aPieces[nNew].nWidth, aPieces[nNew].nHeight, x, y);
-    if (bComputerPiece)
+    if (bComputerPiece) {
+        nComputerSlot = nComputerPromotedSlot = nNew;
         DrawComputerPieceAt(x, y, hwnd);
-    else
+    } else {
+        nDragSlot = nHumanPromotedSlot = nNew;
         RedrawHeldPiece(x, y, hwnd);
+    }
+    return true;
 }
 
 }  // namespace talvenor

@@ -14,8 +14,9 @@ using PromotionBox = void (*)(Hwnd hwnd, bool bWhite);
 
 // Replaces the promoting pawn on nSquare (odd: White's, even: Black's) by the chosen reserve
 // piece, asking the human through pBox (the computer never asks); the human's new piece is left
-// in nDragSlot, the computer's in nComputerSlot.
-void PromotePawn(int32_t nSquare, Hwnd hwnd, Menu* pMenu, PromotionBox pBox);
+// in nDragSlot, the computer's in nComputerSlot. False, with the pawn left on the square, when
+// no piece was chosen or the colour's reserves are used up.
+bool PromotePawn(int32_t nSquare, Hwnd hwnd, Menu* pMenu, PromotionBox pBox);
 
 }  // namespace talvenor
 

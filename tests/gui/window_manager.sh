@@ -109,5 +109,19 @@ sleep 0.3
 import -window root "$WORK_DIR/moved.png"
 (($(tile_difference 1 "$WORK_DIR/moved.png") <= 20)) || fail "the pawn did not leave square 1"
 (($(tile_difference 3 "$WORK_DIR/moved.png") >= 150)) || fail "the pawn did not reach square 3"
-kill -0 "$GAME_PID" || fail "the game ended"
-echo "PASS: dialogs centred and kept, every menu reachable, a drag cancelled by a menu"
+
+# Minimized, the first copy comes back un-minimized and in front when the game is started again.
+first=$GAME_PID
+xdotool windowminimize "$main"
+sleep 0.5
+xprop -id "$main" WM_STATE | grep -q 'state: Iconic' || fail "the main window did not minimize"
+start_game
+wait_for_exit "$GAME_PID" 10
+((EXIT_CODE == 0)) || fail "the second copy exited with $EXIT_CODE"
+deadline=$((SECONDS + 3))
+until xprop -id "$main" WM_STATE | grep -q 'state: Normal' && [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]; do
+    ((SECONDS < deadline)) || fail "the first window did not come back in front"
+    sleep 0.1
+done
+kill -0 "$first" || fail "the game ended"
+echo "PASS: dialogs centred and kept, every menu reachable, a drag cancelled by a menu, raised from minimized"

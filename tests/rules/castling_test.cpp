@@ -114,6 +114,27 @@ TEST_P(CastlingForbidden, WhiteShortNotOffered) {
     }
 }
 
+// The king held with both castlings offered goes one step instead: the clear pass repaints the
+// offered squares, leaves no target behind, and the old offer does not make a later ordinary
+// step onto the castling square a castling.
+TEST_P(CastlingForbidden, OfferNotTakenIsClearedAndForgotten) {
+    KingsAndRooks();
+    bBlackToMove = 0;
+    Hold(30);
+    ASSERT_EQ(bCastleOfferWhiteShort, 1);
+    ASSERT_EQ(bCastleOfferWhiteLong, 1);
+    ASSERT_TRUE(TileShown(48, true));
+    DropOn(40);
+    EXPECT_TRUE(CentredOnSquare(30, 40));
+    EXPECT_TRUE(SetSquares(aTargetMap).empty());
+    for (int s = 0; s < kSquareCount; ++s) EXPECT_TRUE(TileShown(s, false)) << s;
+    DragSlotTo(31, 38);
+    DragSlotTo(30, 48);
+    EXPECT_TRUE(CentredOnSquare(30, 48));
+    EXPECT_TRUE(CentredOnSquare(17, 56)) << "the rook stays";
+    EXPECT_EQ(bCastledWhiteShort, 0);
+}
+
 TEST_P(CastlingForbidden, LongNeedsTheSquareBesideTheRookUnattacked) {
     // Black attacks 8 but neither 16 nor 24: the long castling is not offered, the short one is.
     Position({{30, 32}, {31, 39}, {16, 0}, {17, 56}, {18, 15}});  // the rook on 15 sweeps row 1

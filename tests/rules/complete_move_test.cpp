@@ -98,6 +98,55 @@ TEST_F(CompleteMoveTest, RefusedDropsPutThePieceBackSilently) {
     }
 }
 
+// A sprite whose centre lies exactly on the board's right or bottom edge is still "inside" by the
+// centre test, but stands on no square: the drop is refused, never read as a square of the next
+// row (the rook's lit 8) or beyond the board.
+TEST_F(CompleteMoveTest, CentreOnTheRightOrBottomEdgeIsRefused) {
+    struct EdgeDrop {
+        const char* pszName;
+        int nSlot, nFrom;
+        int32_t cx, cy;  // the centre the sprite is released with
+    };
+    const EdgeDrop kDrops[] = {
+        {"rook on the right edge of row 0", 16, 0, 588, 52},
+        {"knight on the bottom edge of column 2", 21, 48, 324, 412},
+        {"king on the bottom edge of column 1", 30, 49, 276, 412},
+    };
+    for (const EdgeDrop& e : kDrops) {
+        SCOPED_TRACE(e.pszName);
+        Position({{e.nSlot, e.nFrom}, {31, 62}, {30, e.nSlot == 30 ? 49 : 34}});
+        bBlackToMove = 0;
+        Hold(e.nSlot);
+        MoveMouse(e.cx, e.cy);
+        const Sprite& s = aPieces[e.nSlot];
+        ASSERT_EQ(s.x + s.nWidth / 2, e.cx);
+        ASSERT_EQ(s.y + s.nHeight / 2, e.cy);
+        Release(e.cx, e.cy);
+        EXPECT_TRUE(CentredOnSquare(e.nSlot, e.nFrom));
+        EXPECT_EQ(bBlackToMove, 0);
+        EXPECT_EQ(nHumanMoveSlot, -1);
+        EXPECT_TRUE(AllOverlapsZero());
+    }
+}
+
+// Behind the first piece on a rook's line nothing is lit: a drop on the second enemy there is
+// refused and takes nobody.
+TEST_F(CompleteMoveTest, DropOnAnUnlitEnemyBehindABlockerTakesNothing) {
+    Position({{16, 0}, {22, 2}, {23, 3}, {30, 34}, {31, 62}});
+    Hold(16);
+    EXPECT_EQ(aLegalMap[2], 1);
+    EXPECT_EQ(aLegalMap[3], 0);
+    DropOn(3);
+    EXPECT_TRUE(CentredOnSquare(16, 0));
+    EXPECT_TRUE(CentredOnSquare(22, 2));
+    EXPECT_TRUE(CentredOnSquare(23, 3));
+    EXPECT_EQ(abCaptured[22], 0);
+    EXPECT_EQ(abCaptured[23], 0);
+    EXPECT_EQ(nHumanCaptureSlot, -1);
+    EXPECT_EQ(bBlackToMove, 0);
+    for (int s = 0; s < kSquareCount; ++s) EXPECT_TRUE(TileShown(s, false)) << s;
+}
+
 TEST_F(CompleteMoveTest, LegalMoveRecordsItEnablesUndoAndPausesHalfASecond) {
     const uint32_t nBefore = GetTickCount();
     DragSlotTo(0, 3);

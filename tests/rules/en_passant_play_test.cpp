@@ -2,6 +2,7 @@
 // that only a pawn uses it.
 #include <gtest/gtest.h>
 
+#include "board/slots.h"
 #include "rules/en_passant.h"
 #include "rules/move_checks.h"
 
@@ -57,6 +58,48 @@ TEST_F(EnPassantPlay, AgedByEveryCompletedMove) {
     DragSlotTo(20, 18);
     EXPECT_EQ(anEpAge[2], 2);
 }
+
+// Every record in use: the capturer above or below the pawn that stepped twice, for both colours.
+// White takes towards s + 9 (above) and s - 7 (below), Black towards s + 7 and s - 9.
+struct EnPassantCase {
+    const char* pszName;
+    int nRecord;
+    int nStepper, nStepFrom, nStepTo;
+    int nCapturer, nCapturerOn, nTakesOn;
+};
+
+const EnPassantCase kEnPassants[] = {
+    {"BlackFromAbove", kEpBlackAbove, 3, 25, 27, 11, 19, 26},
+    {"BlackFromBelow", kEpBlackBelow, 3, 25, 27, 11, 35, 26},
+    {"WhiteFromAbove", kEpWhiteAbove, 10, 22, 20, 1, 12, 21},
+    {"WhiteFromBelow", kEpWhiteBelow, 10, 22, 20, 1, 28, 21},
+};
+
+class EnPassantDirection : public MoveFixture,
+                           public ::testing::WithParamInterface<EnPassantCase> {};
+
+TEST_P(EnPassantDirection, CapturerTakesThePawnBesideIt) {
+    const EnPassantCase& c = GetParam();
+    HumanVsHuman();
+    Position({{c.nStepper, c.nStepFrom}, {c.nCapturer, c.nCapturerOn}, {30, 32}, {31, 39}});
+    bBlackToMove = !IsWhiteSlot(c.nStepper);
+    DragSlotTo(c.nStepper, c.nStepTo);
+    ASSERT_TRUE(CentredOnSquare(c.nStepper, c.nStepTo));
+    EXPECT_EQ(anEpSquare[c.nRecord], c.nCapturerOn);
+    EXPECT_TRUE(IsEnPassantOpen(c.nRecord, c.nCapturerOn));
+    Hold(c.nCapturer);
+    EXPECT_EQ(aLegalMap[c.nTakesOn], 1);
+    DropOn(c.nTakesOn);
+    EXPECT_TRUE(CentredOnSquare(c.nCapturer, c.nTakesOn));
+    EXPECT_EQ(abCaptured[c.nStepper], 1);
+    EXPECT_TRUE(CentredInCell(c.nStepper, aHomeCell[c.nStepper]));
+    EXPECT_EQ(nHumanCaptureSquare, c.nStepTo);
+    EXPECT_TRUE(TileShown(c.nStepTo, false));
+    EXPECT_TRUE(AllOverlapsZero());
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, EnPassantDirection, ::testing::ValuesIn(kEnPassants),
+                         [](const auto& info) { return std::string(info.param.pszName); });
 
 class EnPassantBeside : public MoveFixture {};
 

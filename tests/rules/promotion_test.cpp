@@ -124,6 +124,27 @@ TEST_F(PromotionTest, SecondPromotionTakesTheNextReserveIndex) {
     EXPECT_TRUE(CentredOnSquare(64, 15));
 }
 
+// The counters name the next reserve of every kind, so they stop at eight (a side has eight
+// pawns): a ninth promotion, which only a fault could bring, leaves the pawn a pawn instead of
+// taking a slot of the next kind's range.
+TEST_F(PromotionTest, CounterAtEightTakesNoReserve) {
+    const PromotionCase kFull[] = {{"White", false, 104, 80}, {"Black", true, 108, 88}};
+    for (const PromotionCase& c : kFull) {
+        SCOPED_TRACE(c.pszName);
+        Start(c.bBlack);
+        nWhitePromotions = nBlackPromotions = 8;
+        Choose(c.nButton);
+        const int nPawn = c.bBlack ? 8 : 0;
+        DragSlotTo(nPawn, c.bBlack ? 48 : 15);
+        EXPECT_TRUE(CentredOnSquare(nPawn, c.bBlack ? 48 : 15));
+        EXPECT_EQ(abCaptured[nPawn], 0);
+        for (int nSlot = kFirstReserveSlot; nSlot < kFirstDialogSlot; ++nSlot)
+            EXPECT_EQ(abCaptured[nSlot], 1) << nSlot;
+        EXPECT_EQ(c.bBlack ? nBlackPromotions : nWhitePromotions, 8);
+        EXPECT_TRUE(AllOverlapsZero());
+    }
+}
+
 TEST_F(PromotionTest, BoxPaintsTheFourChoices) {
     Start(false);
     headless::QueueDialogScript([](Hwnd hdlg) {
@@ -154,6 +175,9 @@ TEST_F(PromotionTest, BoxLeftWithoutChoiceLeavesThePawnOnTheSquare) {
     EXPECT_EQ(abCaptured[0], 0);
     EXPECT_TRUE(CentredOnSquare(0, 15));
     EXPECT_EQ(nWhitePromotions, 0);
+    EXPECT_EQ(bHumanPromoted, 0);
+    EXPECT_EQ(nPromotedPawnSlot, -1);
+    EXPECT_TRUE(AllOverlapsZero()) << "the pawn can be picked up again";
 }
 
 TEST_F(PromotionTest, ComputerPromotesToAQueenWithoutABox) {
