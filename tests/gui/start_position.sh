@@ -11,11 +11,7 @@ main=$MAIN
 sleep 0.5
 import -window root "$WORK_DIR/screen.png"
 
-# The client area is the bottom 794 x 548 of the window (the menu bar sits above it).
-eval "$(xdotool getwindowgeometry --shell "$main")"
-((WIDTH == 794 && HEIGHT > 548)) || fail "main window is ${WIDTH}x${HEIGHT}"
-client_x=$X
-client_y=$((Y + HEIGHT - 548))
+locate_client "$main"
 
 # A square differs from a plain tile in this many pixels at most when it is empty, and in at
 # least the second number (from the better matching tile) when a piece stands on it.
@@ -25,15 +21,7 @@ errors=0
 for ((row = 0; row < 8; row++)); do
     line=""
     for ((col = 0; col < 8; col++)); do
-        x=$((client_x + 204 + 48 * col))
-        y=$((client_y + 28 + 48 * row))
-        convert "$WORK_DIR/screen.png" -crop "48x48+$x+$y" +repage "$WORK_DIR/square.png"
-        best=999999
-        for tile in WhiteTile BlackTile; do
-            diff=$(compare -metric AE "$WORK_DIR/$tile.png" "$WORK_DIR/square.png" null: 2>&1 || true)
-            diff=${diff%% *}
-            ((diff < best)) && best=$diff
-        done
+        best=$(tile_difference $((col + 8 * row)) "$WORK_DIR/screen.png")
         line+=$(printf '%6d' "$best")
         if ((col <= 1 || col >= 6)); then
             ((best >= piece_min)) || { echo "square $((col + 8 * row)) shows no piece ($best)"; errors=$((errors + 1)); }

@@ -94,18 +94,7 @@ for square in 1 2 3 9 10 11; do
 done
 ((errors == 0)) || fail "$errors squares wrong after the cancelled drag (see $WORK_DIR/cancelled.png)"
 
-read -r tx ty <<<"$(square_centre 3)"
-xdotool mousemove "$fx" "$fy"
-sleep 0.2
-xdotool mousedown 1
-for i in 1 2 3 4; do
-    xdotool mousemove $((fx + (tx - fx) * i / 4)) $((fy + (ty - fy) * i / 4))
-    sleep 0.1
-done
-xdotool mouseup 1
-sleep 1
-xdotool mousemove 1000 750
-sleep 0.3
+drag_square 1 3
 import -window root "$WORK_DIR/moved.png"
 (($(tile_difference 1 "$WORK_DIR/moved.png") <= 20)) || fail "the pawn did not leave square 1"
 (($(tile_difference 3 "$WORK_DIR/moved.png") >= 150)) || fail "the pawn did not reach square 3"

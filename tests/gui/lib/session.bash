@@ -204,3 +204,23 @@ tile_difference() {
     done
     echo "$best"
 }
+
+# Drags whatever stands on square $1 to square $2 in a few steps (after locate_client) and
+# waits out the half-second pause after a completed move.
+drag_square() {
+    local fx fy tx ty i
+    read -r fx fy <<<"$(square_centre "$1")"
+    read -r tx ty <<<"$(square_centre "$2")"
+    xdotool mousemove "$fx" "$fy"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.2
+    for i in 1 2 3 4; do
+        xdotool mousemove $((fx + (tx - fx) * i / 4)) $((fy + (ty - fy) * i / 4))
+        sleep 0.1
+    done
+    xdotool mouseup 1
+    sleep 1  # the half-second pause after a completed move
+    xdotool mousemove 1000 750
+    sleep 0.3
+}
