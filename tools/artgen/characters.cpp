@@ -3,6 +3,11 @@
 #include "characters.h"
 
 #include <QString>
+#include <QStringList>
+
+#include "drawings_land.h"
+#include "drawings_reptiles.h"
+#include "drawings_sea.h"
 
 namespace artgen {
 
@@ -33,13 +38,9 @@ const std::vector<ArtSetDesign>& ArtSets() {
          "Dino",
          qRgb(90, 150, 60),
          {{{"Tyrannosaurus Rex", {{"g:dinosaur-rex", 0, 0, 100, 100}}},
-           {"Anklyosaurus", {{"g:armadillo", 14, 20, 86, 80}, {"g:mace-head", 0, 44, 30, 30}}},
+           {.name = "Anklyosaurus", .drawing = kAnkylosaurusDrawing},
            {"Triceratops", {{"g:triceratops-head", 0, 0, 100, 100}}},
-           {"Stegosaurus",
-            {{"g:armadillo", 0, 36, 100, 64},
-             {"<path d='M6 96L18 52 30 92ZM26 84L42 14 58 80ZM52 80L68 18 80 86ZM74 90L86 56 96 "
-              "98Z'/>",
-              12, 0, 70, 54}}},
+           {.name = "Stegosaurus", .drawing = kStegosaurusDrawing},
            {"Pteranodon", {{"g:pterodactylus", 0, 0, 100, 100}}},
            {"Raptor", {{"g:velociraptor", 0, 0, 100, 100}}}}}},
         {"Insects",
@@ -58,10 +59,7 @@ const std::vector<ArtSetDesign>& ArtSets() {
          qRgb(150, 70, 190),
          {{{"Dragon", {{"g:spiked-dragon-head", 0, 0, 100, 100}}},
            {"Sorceress", {{"f:woman-mage", 0, 0, 100, 100, Role::LineArt}}},
-           {"Chimera",
-            {{"g:goat", 0, 0, 46, 46, Role::Body, true},
-             {"g:snake", 68, 0, 32, 48},
-             {"g:lion", 20, 30, 70, 70}}},
+           {.name = "Chimera", .drawing = kChimeraDrawing},
            {"Griffin", {{"g:griffin-symbol", 0, 0, 100, 100}}},
            {"Wyvern", {{"g:wyvern", 0, 0, 100, 100}}},
            {"Skeleton", {{"g:skeleton", 0, 0, 100, 100}}}}}},
@@ -86,7 +84,7 @@ const std::vector<ArtSetDesign>& ArtSets() {
         {"Ocean 2",
          "Oce2",
          qRgb(30, 160, 150),
-         {{{"Whale", {{"g:whale-tail", 0, 0, 100, 100}}},
+         {{{.name = "Whale", .drawing = kWhaleDrawing},
            {"Horseshoe Crab",
             {{"<path fill-rule='evenodd' d='M50 2C18 2 2 22 2 44v14l14-8 16-3 18 4 18-4 16 3 14 "
               "8V44C98 22 82 2 50 2zM45 10h10v36H45zM26 20l9 26h-6l-9-24zM74 20l-9 26h6l9-24zM26 "
@@ -94,25 +92,25 @@ const std::vector<ArtSetDesign>& ArtSets() {
               0, 0, 100, 140}},
             1.0,
             false},
-           {"Crab", {{"f:crab", 0, 0, 100, 100, Role::LineArt}}},
+           {.name = "Crab", .drawing = kCrabDrawing},
            {"Starfish", {{"g:sea-star", 0, 0, 100, 100}}},
            {"Sea Horse", {{"g:seahorse", 0, 0, 100, 100}}},
-           {"Lobster", {{"f:lobster", 0, 0, 100, 100, Role::LineArt}}}}}},
+           {.name = "Lobster", .drawing = kLobsterDrawing}}}},
         {"Realistic",
          "Real",
          qRgb(180, 150, 60),
          {{{"Human King", {{"g:old-king", 0, 0, 100, 100}}},
            {"Human Queen", {{"f:princess", 0, 0, 100, 100, Role::LineArt}}},
            {"Archer on Tower", {{"g:stone-tower", 0, 36, 100, 64}, {"g:bowman", 22, 0, 56, 44}}},
-           {"Human Bishop", {{"g:robe", 0, 26, 100, 74}, {"g:pope-crown", 30, 0, 40, 40}}},
+           {.name = "Human Bishop", .drawing = kHumanBishopDrawing},
            {"Human Knight", {{"g:black-knight-helm", 0, 0, 100, 100}}},
            {"Foot Soldier", {{"g:swordman", 0, 0, 100, 100}}}}}},
         {"Reptiles",
          "Rept",
          qRgb(120, 160, 40),
-         {{{"Cobra", {{"g:cobra", 0, 0, 100, 100}}, 1.0, true, 12},
-           {"Komodo Dragon", {{"g:gecko", 0, 0, 100, 100}}},
-           {"Python", {{"g:rattlesnake", 0, 0, 100, 100}}},
+         {{{.name = "Cobra", .drawing = kCobraDrawing},
+           {.name = "Komodo Dragon", .drawing = kKomodoDragonDrawing},
+           {.name = "Python", .drawing = kPythonDrawing},
            {"Alligator", {{"f:crocodile", 0, 0, 100, 100, Role::LineArt}}},
            {"Frog", {{"g:frog", 0, 0, 100, 100}}},
            {"Tortoise", {{"g:tortoise", 0, 0, 100, 100}}}}}},
@@ -140,6 +138,22 @@ QString MaskName(const ArtSetDesign& set, int kind, bool black) {
     const PieceKind& k = PieceKinds()[kind];
     return QString(set.prefix) + (*set.prefix ? k.code : k.traditionalCode) +
            (black ? "bk" : "wh") + "_m";
+}
+
+QString CharacterListing() {
+    QString t;
+    for (const ArtSetDesign& set : ArtSets())
+        for (int kind = 0; kind < kKinds; ++kind)
+            t += QStringList{set.title,
+                             PieceKinds()[kind].name,
+                             set.characters[kind].name,
+                             ImageName(set, kind, false),
+                             MaskName(set, kind, false),
+                             ImageName(set, kind, true),
+                             MaskName(set, kind, true)}
+                     .join('\t') +
+                 '\n';
+    return t;
 }
 
 }  // namespace artgen

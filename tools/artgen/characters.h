@@ -25,10 +25,10 @@ struct Layer {
 
 struct Character {
     const char* name;
-    std::vector<Layer> layers;
-    double stretch = 1.0;  // how much taller than its icon the figure may be drawn
-    bool plinth = true;    // a short figure stands on a pedestal that fills the height
-    int speck = 0;         // loose bits of the figure smaller than this many pixels are dropped
+    std::vector<Layer> layers = {};
+    double stretch = 1.0;           // how much taller than its icon the figure may be drawn
+    bool plinth = true;             // a short figure stands on a pedestal that fills the height
+    const char* drawing = nullptr;  // drawn by hand at the bitmap's size instead (pixel_figure.h)
 };
 
 struct PieceKind {
@@ -57,6 +57,9 @@ const std::vector<ArtSetDesign>& ArtSets();
 QString ImageName(const ArtSetDesign& set, int kind, bool black);
 // Resource name of a piece mask, e.g. "AnimKgwh_m".
 QString MaskName(const ArtSetDesign& set, int kind, bool black);
+// One line per character: set title, kind, name, White image and mask, Black image and mask,
+// separated by tabs.
+QString CharacterListing();
 
 }  // namespace artgen
 

@@ -46,7 +46,7 @@ QString CreditsText() {
     t += "===================\n\n";
     t += "The piece pictures, the program icon and the start-up picture are drawn at build time\n";
     t += "(tools/artgen) from icons of two packages, recoloured, combined and reduced to the\n";
-    t += "pieces' sizes:\n\n";
+    t += "pieces' sizes (a few pieces are drawn pixel by pixel instead, see the list below):\n\n";
     t += "* Game Icons (npm @iconify-json/game-icons 1.2.4), https://game-icons.net\n";
     t += "  by Lorc, Delapouite and the other game-icons.net contributors,\n";
     t += "  https://github.com/game-icons/icons\n";
@@ -59,13 +59,15 @@ QString CreditsText() {
     t += kMitLicence;
     t += "\n";
     t += "Icons used, by piece set (g = game-icons, f = fluent-emoji-high-contrast;\n";
-    t += "\"own shape\" marks a simple shape drawn by the program itself):\n";
+    t += "\"own shape\" marks a simple shape drawn by the program itself, \"own drawing\" a\n";
+    t += "figure drawn pixel by pixel for it):\n";
     static const char* kKindNames[kKinds] = {"King", "Queen", "Rook", "Bishop", "Knight", "Pawn"};
     for (const ArtSetDesign& set : ArtSets()) {
         t += QString("\n%1\n").arg(set.title);
         for (int k = 0; k < kKinds; ++k) {
             const Character& c = set.characters[k];
             QStringList parts;
+            if (c.drawing) parts << "own drawing";
             for (const Layer& layer : c.layers) {
                 const QString ref(layer.icon);
                 QString part = Package(ref).isEmpty() ? "own shape" : ref;

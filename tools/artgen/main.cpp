@@ -14,6 +14,7 @@
 #include "icon_library.h"
 #include "pack_writer.h"
 #include "piece_drawing.h"
+#include "pixel_figure.h"
 #include "scenery.h"
 
 namespace {
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
     parser.addOption({"credits", "Write the icon credits (the NOTICE text) here.", "file"});
     parser.addOption({"dump", "Also save every bitmap as a PNG in this folder.", "dir"});
     parser.addOption(
+        {"characters",
+         "Write the characters here, one a line: set, kind, name and the image and mask "
+         "names of White and Black, tab separated.",
+         "file"});
+    parser.addOption(
         {"preview", "Draw the listed icons (comma separated) large into a PNG.", "refs"});
     parser.process(app);
     const QString outDir = parser.value("out");
@@ -65,6 +71,11 @@ int main(int argc, char** argv) {
     const QStringList missing = artgen::MissingIcons(icons);
     if (!missing.isEmpty()) {
         std::fprintf(stderr, "artgen: unknown icons: %s\n", qPrintable(missing.join(", ")));
+        return 1;
+    }
+    const QStringList badDrawings = artgen::DrawingProblems();
+    if (!badDrawings.isEmpty()) {
+        std::fprintf(stderr, "artgen: bad drawings: %s\n", qPrintable(badDrawings.join("; ")));
         return 1;
     }
 
@@ -106,6 +117,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(sheet));
             return 1;
         }
+    }
+    if (parser.isSet("characters")) {
+        QFile file(parser.value("characters"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+        file.write(artgen::CharacterListing().toUtf8());
     }
     if (parser.isSet("credits")) {
         QFile file(parser.value("credits"));

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pixel_figure.h"
+
 namespace artgen {
 
 namespace {
@@ -129,33 +131,6 @@ QRgb Mix(QRgb a, QRgb b, double t) {
     return qRgb(m(qRed(a), qRed(b)), m(qGreen(a), qGreen(b)), m(qBlue(a), qBlue(b)));
 }
 
-// Drops specks: pieces of the figure of fewer than `minimum` pixels, unless nothing else is left.
-void DropSpecks(Grid& solid, int minimum) {
-    std::vector<int> label(solid.v.size(), -1);
-    std::vector<std::vector<size_t>> parts;
-    for (size_t start = 0; start < solid.v.size(); ++start) {
-        if (!solid.v[start] || label[start] >= 0) continue;
-        std::vector<size_t> part{start};
-        label[start] = int(parts.size());
-        for (size_t head = 0; head < part.size(); ++head) {
-            const int x = int(part[head] % solid.w), y = int(part[head] / solid.w);
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (!solid.get(nx, ny)) continue;
-                    const size_t j = size_t(ny) * solid.w + nx;
-                    if (label[j] < 0) label[j] = int(parts.size()), part.push_back(j);
-                }
-        }
-        parts.push_back(std::move(part));
-    }
-    size_t largest = 0;
-    for (const auto& part : parts) largest = std::max(largest, part.size());
-    for (const auto& part : parts)
-        if (int(part.size()) < minimum && part.size() < largest)
-            for (size_t i : part) solid.v[i] = 0;
-}
-
 }  // namespace
 
 FigureCoverage ComposeFigure(const IconLibrary& icons, const Character& character, int width,
@@ -213,7 +188,6 @@ FigureCoverage ComposeFigure(const IconLibrary& icons, const Character& characte
     f.body = Reduce(body, width, height);
     f.ink = Reduce(ink, width, height);
     f.mark = Reduce(mark, width, height);
-    f.speck = character.speck;
     return f;
 }
 
@@ -221,7 +195,6 @@ PieceArt PaintFigure(const FigureCoverage& f, bool black, QRgb accent) {
     const int w = f.width, h = f.height;
     Grid solid(w, h);
     for (int i = 0; i < w * h; ++i) solid.v[i] = f.body[i] >= 0.5f;
-    if (f.speck > 0) DropSpecks(solid, f.speck);
     Grid covered(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -276,6 +249,8 @@ void StampPiece(QImage& target, const PieceArt& art, int x0, int y0) {
 
 PieceArt DrawPiece(const IconLibrary& icons, const Character& character, int width, int height,
                    bool black, QRgb accent) {
+    if (character.drawing)
+        return PaintFigure(PixelFigure(character.drawing, width, height), black, accent);
     return PaintFigure(ComposeFigure(icons, character, width, height, 2), black, accent);
 }
 

@@ -17,7 +17,6 @@ struct FigureCoverage {
     std::vector<float> body;  // the solid figure, gaps inside it filled
     std::vector<float> ink;   // detail lines on the figure
     std::vector<float> mark;  // accent-coloured marks
-    int speck = 0;            // loose bits smaller than this many pixels are dropped
 };
 
 // Composes the character's layers and fits them, standing on the bottom, into a width x height
