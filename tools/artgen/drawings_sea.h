@@ -5,7 +5,7 @@
 
 namespace artgen {
 
-// King 28 x 46. A sperm whale blowing, its flukes raised.
+// King 28 x 46. A whale blowing, its flukes raised, on a plinth.
 inline constexpr char kWhaleDrawing[] = R"(
 ............................
 ............................
@@ -55,7 +55,7 @@ inline constexpr char kWhaleDrawing[] = R"(
 ............................
 )";
 
-// Rook 24 x 35. Claws raised, four legs a side.
+// Rook 24 x 35. Claws raised, legs splayed.
 inline constexpr char kCrabDrawing[] = R"(
 ........................
 ........................
@@ -94,7 +94,7 @@ inline constexpr char kCrabDrawing[] = R"(
 ........................
 )";
 
-// Pawn 22 x 29. Seen from above: the big claws, feelers, legs and the tail fan.
+// Pawn 22 x 29. Seen from above: the big claws, legs, the banded tail and its fan.
 inline constexpr char kLobsterDrawing[] = R"(
 ......................
 ......................
