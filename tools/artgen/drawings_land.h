@@ -1,5 +1,6 @@
 // The hand drawings of the Dinosaurs, Mythical 1 and Realistic sets. The legend is in
-// pixel_figure.h; each drawing is the whole bitmap of its piece kind, White facing right.
+// pixel_figure.h; each drawing is the whole bitmap of its piece kind for White; Black's is its
+// mirror image.
 #ifndef ARTGEN_DRAWINGS_LAND_H
 #define ARTGEN_DRAWINGS_LAND_H
 

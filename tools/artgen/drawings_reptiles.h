@@ -1,5 +1,5 @@
 // The hand drawings of the Reptiles set. The legend is in pixel_figure.h;
-// each drawing is the whole bitmap of its piece kind, White facing right.
+// each drawing is the whole bitmap of its piece kind for White; Black's is its mirror image.
 #ifndef ARTGEN_DRAWINGS_REPTILES_H
 #define ARTGEN_DRAWINGS_REPTILES_H
 
