@@ -14,7 +14,6 @@
 #include "board/layout.h"
 #include "diag/display_mode.h"
 #include "diag/log.h"
-#include "platform/instance.h"
 
 namespace talvenor {
 
@@ -79,11 +78,12 @@ bool CreateMainWindow() {
 int TalvenorMain(int argc, char** argv) {
     const std::string name = InstanceMutexName();
     WriteLog("%s", name.c_str());
-    StartHost(argc, argv);
+    // Before any window system is touched: a later start needs no display to raise the first.
     OneInstance oneInstance;
     if (!oneInstance.Check(name)) return 0;
-    if (!CreateMainWindow()) return 0;
-    ListenForLaterInstances(name, hwndMain);
+    if (!StartHost(argc, argv)) return 1;
+    if (!CreateMainWindow()) return 1;
+    oneInstance.ListenForLaterStarts(hwndMain);
     return RunMessageLoop();
 }
 

@@ -12,7 +12,8 @@ namespace talvenor {
 intptr_t MainWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 // Creates the main window, loads the Traditional art, gives the slots their pictures and shows it.
 bool CreateMainWindow();
-// The entry point: single instance, window, message loop; returns the exit code.
+// The entry point: single instance, window, message loop; returns the exit code (1 when the
+// window system or the window cannot be had).
 int TalvenorMain(int argc, char** argv);
 
 }  // namespace talvenor

@@ -1,27 +1,41 @@
-// The single-instance guard: the first start holds a system-wide lock; a later one brings the
-// first window forward and ends.
+// The single-instance guard: the first start on a display holds a kernel lock for its life; a
+// later start there brings the first window forward and ends.
 #ifndef APP_ONE_INSTANCE_H
 #define APP_ONE_INSTANCE_H
 
 #include <string>
+
+#include "platform/window.h"
 
 namespace talvenor {
 
 // The lock's name: the window class name followed directly by a fixed suffix.
 std::string InstanceMutexName();
 
+// How long a later start waits for a first copy that is still starting up to answer.
+constexpr int kWaitForFirstMs = 3000;
+
 class OneInstance {
-public:
+  public:
     OneInstance() = default;
     ~OneInstance();
     OneInstance(const OneInstance&) = delete;
     OneInstance& operator=(const OneInstance&) = delete;
 
-    // True when this is the only instance; otherwise asks the first to come forward.
+    // True when this start goes on to open its window: it holds the lock of its display, or no
+    // lock can be had at all (said on stderr); false when a running copy was asked to come
+    // forward (or runs but would not answer).
     bool Check(const std::string& name);
+    // Serves later starts (while this process holds the lock): each brings hwnd forward.
+    void ListenForLaterStarts(Hwnd hwnd);
 
-private:
-    bool bHeld = false;
+  private:
+    bool TakeOrRaise();
+
+    int hMutexOneInstance = -1;  // the lock file while held
+    std::string szLockPath;
+    std::string szSocketPath;
+    std::string szDisplay;
 };
 
 }  // namespace talvenor

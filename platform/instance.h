@@ -1,5 +1,5 @@
-// The single-instance services: a named lock held for the life of the process and a channel,
-// reachable only by the same user, through which a later start asks the first to come forward.
+// The single-instance services each backend provides around the shared lock and raise channel:
+// serving the channel from the message loop, and handing the toolkit its runtime directory.
 #ifndef PLATFORM_INSTANCE_H
 #define PLATFORM_INSTANCE_H
 
@@ -9,14 +9,14 @@
 
 namespace talvenor {
 
-// Takes the system-wide lock of this name; true when no other process holds it.
-bool AcquireInstanceLock(const std::string& name);
-// Releases the lock (at exit).
-void ReleaseInstanceLock();
-// Asks the process holding the lock to bring its window forward; false when it cannot be reached.
-bool SignalFirstInstance(const std::string& name);
-// Serves SignalFirstInstance for this process: each request brings hwnd to the front.
-void ListenForLaterInstances(const std::string& name, Hwnd hwnd);
+// Serves the raise channel at socketPath from the message loop: each request brings hwnd to the
+// front. The socket is listened on again whenever it goes away.
+void ListenForLaterInstances(const std::string& socketPath, Hwnd hwnd);
+// Stops serving and removes the socket (at exit).
+void StopListening();
+// Lets the toolkit use dir (private to the user) when the session names no runtime directory;
+// call before StartHost.
+void OfferRuntimeDir(const std::string& dir);
 
 }  // namespace talvenor
 

@@ -64,8 +64,9 @@ struct Accelerator {
 };
 constexpr uint32_t kVkF1 = 0x70;
 
-// Starts the backend; call once before any window exists.
-void StartHost(int& argc, char** argv);
+// Starts the backend; call once before any window exists. False, said on stderr, when there is
+// no display to open.
+bool StartHost(int& argc, char** argv);
 // Creates the main window with its fixed client area; sends kWmCreate. Null on failure.
 Hwnd CreateHostWindow(const std::string& title, const WindowClass& wc, Menu* pMenu);
 // Makes each key of the table send kWmCommand with its command to hwnd.

@@ -63,7 +63,7 @@ void DeliverPosted() {
 
 }  // namespace headless
 
-void StartHost(int&, char**) {}
+bool StartHost(int&, char**) { return true; }
 
 Hwnd CreateHostWindow(const std::string&, const WindowClass& wc, Menu* pMenu) {
     auto window = std::make_unique<WindowObject>();

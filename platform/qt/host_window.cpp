@@ -330,14 +330,18 @@ QRect MainClientGlobalRect() {
 
 }  // namespace qt
 
-void StartHost(int& argc, char** argv) {
+bool StartHost(int& argc, char** argv) {
     HostState& s = State();
-    if (s.app) return;
+    if (s.app) return true;
+    if (!qt::CanOpenDisplay()) return false;
     QApplication::setApplicationName("talvenor");
+    qt::CatchDisplayFailure(true);
     s.app = std::make_unique<QApplication>(argc, argv);
+    qt::CatchDisplayFailure(false);
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(s.app.get(), &QGuiApplication::applicationStateChanged, OnApplicationState);
     s.app->installEventFilter(new KeepModalShown(s.app.get()));
+    return true;
 }
 
 Hwnd CreateHostWindow(const std::string& title, const WindowClass& wc, Menu* pMenu) {

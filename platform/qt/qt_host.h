@@ -80,6 +80,13 @@ QImage ToImage(const Bitmap& bmp, const QRect& r);
 // A bitmap resource with its magenta (0xFF00FF) pixels transparent; null pixmap when missing.
 QPixmap TransparentPixmap(const std::string& name);
 
+// True when the window system can be reached; otherwise says on stderr which display could not
+// be opened. Call before the QApplication exists.
+bool CanOpenDisplay();
+// Makes a window system that fails while the QApplication is made end the process with status 1
+// and one line on stderr, instead of Qt's abort; false lets the failure through again.
+void CatchDisplayFailure(bool bCatch);
+
 // Creates the main window's menu bar from the model and keeps it in step.
 void InstallMenuBar(Hwnd hwnd, QMainWindow* pWindow);
 

@@ -1,0 +1,79 @@
+// Reaching the window system before Qt does, so that a missing or wrong display ends the start
+// with one clear line and a failing status rather than Qt's abort.
+#include <dlfcn.h>
+#include <xcb/xcb.h>
+
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/qt/qt_host.h"
+
+namespace talvenor {
+namespace qt {
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+void SayCannotOpen() {
+    const std::string x11 = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
+    if (!x11.empty())
+        std::fprintf(stderr, "talvenor: cannot open display \"%s\"\n", x11.c_str());
+    else if (!wayland.empty())
+        std::fprintf(stderr, "talvenor: cannot open display \"%s\"\n", wayland.c_str());
+    else
+        std::fprintf(stderr, "talvenor: cannot open display (DISPLAY is not set)\n");
+}
+
+// Whether Qt will surely take the X11 backend (it prefers Wayland in a Wayland session).
+bool UsesX11() {
+    const std::string platform = Env("QT_QPA_PLATFORM");
+    if (!platform.empty()) return platform.rfind("xcb", 0) == 0;
+    return Env("XDG_SESSION_TYPE") != "wayland";
+}
+
+void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        SayCannotOpen();
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (previousHandler != nullptr) previousHandler(type, context, text);
+}
+
+}  // namespace
+
+bool CanOpenDisplay() {
+    if (!UsesX11()) return true;
+    // libxcb is the library Qt's X11 backend loads anyway; without it Qt's own failure is caught.
+    void* lib = dlopen("libxcb.so.1", RTLD_LAZY);
+    if (lib == nullptr) return true;
+    auto connect = reinterpret_cast<decltype(&xcb_connect)>(dlsym(lib, "xcb_connect"));
+    auto hasError = reinterpret_cast<decltype(&xcb_connection_has_error)>(
+        dlsym(lib, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<decltype(&xcb_disconnect)>(dlsym(lib, "xcb_disconnect"));
+    if (connect == nullptr || hasError == nullptr || disconnect == nullptr) return true;
+    xcb_connection_t* c = connect(nullptr, nullptr);
+    const bool bOpen = hasError(c) == 0;
+    disconnect(c);
+    if (!bOpen) SayCannotOpen();
+    return bOpen;
+}
+
+void CatchDisplayFailure(bool bCatch) {
+    if (bCatch)
+        previousHandler = qInstallMessageHandler(OnMessage);
+    else
+        qInstallMessageHandler(previousHandler);
+}
+
+}  // namespace qt
+}  // namespace talvenor

@@ -1,0 +1,261 @@
+// The raise channel over a Unix stream socket: a request is one short line, the answer another.
+// Only peers of this user are served; the server works through one epoll descriptor, so its
+// owner needs a single readiness watch on it.
+#include "platform/raise_channel.h"
+
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+#include "platform/instance_dir.h"
+
+namespace talvenor {
+
+namespace {
+
+constexpr std::string_view kRequest = "TALVENOR-RAISE\n";
+constexpr std::string_view kReply = "OK\n";
+constexpr int kBacklog = 64;
+constexpr int kMaxEvents = 64;
+constexpr int kConnectRetryMs = 10;
+
+bool FillAddress(const std::string& path, sockaddr_un& addr) {
+    if (path.empty() || path.size() > kMaxSocketPath) return false;
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.data(), path.size());
+    return true;
+}
+
+bool PeerIsThisUser(int fd) {
+    ucred cred{};
+    socklen_t n = sizeof cred;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &n) == 0 && cred.uid == getuid();
+}
+
+// Waits for fd to become readable until deadlineMs; true when it did.
+bool WaitReadable(int fd, int64_t deadlineMs) {
+    for (;;) {
+        const int64_t nLeft = deadlineMs - RaiseClockMs();
+        if (nLeft <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int n = poll(&p, 1, int(nLeft));
+        if (n > 0) return true;
+        if (n < 0 && errno != EINTR) return false;
+    }
+}
+
+RaiseReply Converse(int fd, int64_t deadlineMs) {
+    if (!PeerIsThisUser(fd)) return RaiseReply::kUnreachable;
+    if (send(fd, kRequest.data(), kRequest.size(), MSG_NOSIGNAL) != ssize_t(kRequest.size()))
+        return RaiseReply::kNoAnswer;
+    std::string answer;
+    while (answer.size() < kReply.size() && WaitReadable(fd, deadlineMs)) {
+        char buf[8];
+        const ssize_t n = read(fd, buf, kReply.size() - answer.size());
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+        if (n > 0) answer.append(buf, size_t(n));
+    }
+    return answer == kReply ? RaiseReply::kRaised : RaiseReply::kNoAnswer;
+}
+
+}  // namespace
+
+int64_t RaiseClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+RaiseReply AskToComeForward(const std::string& path, int nTimeoutMs) {
+    sockaddr_un addr;
+    if (!FillAddress(path, addr)) return RaiseReply::kUnreachable;
+    const int64_t deadlineMs = RaiseClockMs() + nTimeoutMs;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return RaiseReply::kUnreachable;
+    RaiseReply reply = RaiseReply::kUnreachable;
+    for (;;) {
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            reply = Converse(fd, deadlineMs);
+            break;
+        }
+        // A full backlog: the server is busy, not gone.
+        if (errno != EAGAIN && errno != EINTR) break;
+        reply = RaiseReply::kNoAnswer;
+        if (RaiseClockMs() + kConnectRetryMs >= deadlineMs) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kConnectRetryMs));
+    }
+    close(fd);
+    return reply;
+}
+
+RaiseServer::~RaiseServer() {
+    while (!peers.empty()) Drop(0);
+    if (listenFd >= 0 && SocketInPlace()) unlink(path.c_str());
+    CloseListener();
+    if (epollFd >= 0) close(epollFd);
+}
+
+bool RaiseServer::Listen(const std::string& socketPath, int64_t nowMs) {
+    path = socketPath;
+    if (epollFd < 0) epollFd = epoll_create1(EPOLL_CLOEXEC);
+    if (epollFd < 0) return false;
+    Bind(nowMs);
+    return Listening();
+}
+
+void RaiseServer::CloseListener() {
+    if (listenFd < 0) return;
+    epoll_ctl(epollFd, EPOLL_CTL_DEL, listenFd, nullptr);
+    close(listenFd);
+    listenFd = -1;
+    nResumeAtMs = -1;
+}
+
+void RaiseServer::Bind(int64_t nowMs) {
+    CloseListener();
+    nCheckAtMs = nowMs + kRaiseCheckMs;
+    sockaddr_un addr;
+    if (!FillAddress(path, addr)) return;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    // The caller holds the instance lock, so whatever is left at the path is a dead copy's.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(path.c_str());
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        chmod(path.c_str(), 0600) != 0 || listen(fd, kBacklog) != 0 ||
+        lstat(path.c_str(), &st) != 0 || epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev) != 0) {
+        close(fd);
+        return;
+    }
+    listenFd = fd;
+    nDev = st.st_dev;
+    nIno = st.st_ino;
+}
+
+bool RaiseServer::SocketInPlace() const {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_dev == nDev &&
+           st.st_ino == nIno;
+}
+
+void RaiseServer::Drop(size_t i) {
+    epoll_ctl(epollFd, EPOLL_CTL_DEL, peers[i].fd, nullptr);
+    close(peers[i].fd);
+    peers.erase(peers.begin() + std::ptrdiff_t(i));
+}
+
+void RaiseServer::DropOldest() {
+    if (!peers.empty()) Drop(0);
+}
+
+void RaiseServer::Accept(int64_t nowMs) {
+    for (size_t n = 0; n < kMaxRaisePeers && listenFd >= 0 && nResumeAtMs < 0; ++n) {
+        const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED) {
+                if (errno == EAGAIN) return;
+                continue;
+            }
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                if (!peers.empty()) {
+                    DropOldest();
+                    continue;
+                }
+                // Nothing of ours to give back: rest, or the waiting connection wakes us at once.
+                epoll_ctl(epollFd, EPOLL_CTL_DEL, listenFd, nullptr);
+                nResumeAtMs = nowMs + kRaiseAcceptPauseMs;
+                return;
+            }
+            Bind(nowMs);  // the listening socket itself has failed
+            return;
+        }
+        if (!PeerIsThisUser(fd)) {
+            close(fd);
+            continue;
+        }
+        if (peers.size() >= kMaxRaisePeers) DropOldest();
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = fd;
+        if (epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev) != 0) {
+            close(fd);
+            continue;
+        }
+        peers.push_back({fd, nowMs + kRaisePeerTimeoutMs, {}});
+    }
+}
+
+bool RaiseServer::Read(Peer& peer) {
+    char buf[kRequest.size() + 1];
+    const size_t nWant = kRequest.size() + 1 - peer.received.size();
+    const ssize_t n = read(peer.fd, buf, nWant);
+    if (n < 0) return errno == EAGAIN || errno == EINTR;
+    if (n == 0) return false;
+    peer.received.append(buf, size_t(n));
+    return std::string_view(kRequest).starts_with(peer.received) && peer.received != kRequest;
+}
+
+int RaiseServer::Service(int64_t nowMs) {
+    if (epollFd < 0) return 0;
+    epoll_event events[kMaxEvents];
+    const int nEvents = epoll_wait(epollFd, events, kMaxEvents, 0);
+    bool bAcceptable = false;
+    int nRaised = 0;
+    // Connections already open are heard before new ones may push them out.
+    for (int e = 0; e < nEvents; ++e) {
+        const int fd = events[e].data.fd;
+        if (fd == listenFd) {
+            if (events[e].events & (EPOLLERR | EPOLLHUP))
+                Bind(nowMs);
+            else
+                bAcceptable = true;
+            continue;
+        }
+        const auto it =
+            std::find_if(peers.begin(), peers.end(), [fd](const Peer& p) { return p.fd == fd; });
+        if (it == peers.end()) continue;
+        if (Read(*it)) continue;
+        if (it->received == kRequest) {
+            (void)!send(it->fd, kReply.data(), kReply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            ++nRaised;
+        }
+        Drop(size_t(it - peers.begin()));
+    }
+    if (bAcceptable) Accept(nowMs);
+
+    while (!peers.empty() && peers.front().deadlineMs <= nowMs) Drop(0);
+    if (nResumeAtMs >= 0 && nowMs >= nResumeAtMs) {
+        nResumeAtMs = -1;
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = listenFd;
+        if (epoll_ctl(epollFd, EPOLL_CTL_ADD, listenFd, &ev) != 0) Bind(nowMs);
+    }
+    if (nowMs >= nCheckAtMs) {
+        nCheckAtMs = nowMs + kRaiseCheckMs;
+        if (!Listening() || !SocketInPlace()) Bind(nowMs);
+    }
+    return nRaised;
+}
+
+int64_t RaiseServer::NextWakeMs(int64_t nowMs) const {
+    int64_t at = nCheckAtMs;
+    if (!peers.empty()) at = std::min(at, peers.front().deadlineMs);
+    if (nResumeAtMs >= 0) at = std::min(at, nResumeAtMs);
+    return std::max<int64_t>(0, at - nowMs);
+}
+
+}  // namespace talvenor

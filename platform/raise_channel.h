@@ -1,0 +1,83 @@
+// The raise channel: a Unix socket in the private instance directory through which a later start
+// asks the running copy to bring its window forward. The server side never stops listening: it
+// caps its open connections, drops each after a short time, and listens again if it must.
+#ifndef PLATFORM_RAISE_CHANNEL_H
+#define PLATFORM_RAISE_CHANNEL_H
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace talvenor {
+
+// Connections served at once; a new one past this closes the oldest.
+constexpr size_t kMaxRaisePeers = 16;
+// How long a connection may take to send its one-line request.
+constexpr int64_t kRaisePeerTimeoutMs = 1000;
+// How often the server checks that its socket is still in place.
+constexpr int64_t kRaiseCheckMs = 2000;
+// How long accepting rests when the process is out of descriptors.
+constexpr int64_t kRaiseAcceptPauseMs = 100;
+
+enum class RaiseReply {
+    kRaised,       // the running copy answered
+    kNoAnswer,     // it took the request but did not answer in time
+    kUnreachable,  // nothing listens at the path
+};
+
+// Milliseconds on a steady clock: the time base of RaiseServer.
+int64_t RaiseClockMs();
+// Asks the server at path to bring its window forward, waiting up to nTimeoutMs.
+RaiseReply AskToComeForward(const std::string& path, int nTimeoutMs);
+
+class RaiseServer {
+  public:
+    RaiseServer() = default;
+    ~RaiseServer();
+    RaiseServer(const RaiseServer&) = delete;
+    RaiseServer& operator=(const RaiseServer&) = delete;
+
+    // Listens at path (replacing a socket left there); false when it cannot (Service retries).
+    bool Listen(const std::string& path, int64_t nowMs);
+    // A descriptor that is readable whenever Service has work to do.
+    int EventFd() const { return epollFd; }
+    // Accepts, reads and answers what is ready, drops connections past their time, and listens
+    // again when the socket has gone; returns how many valid requests were answered.
+    int Service(int64_t nowMs);
+    // Milliseconds from nowMs until Service is due without an event.
+    int64_t NextWakeMs(int64_t nowMs) const;
+    // The connections open now.
+    size_t OpenPeers() const { return peers.size(); }
+    // True while a socket of this server is bound and listening.
+    bool Listening() const { return listenFd >= 0; }
+
+  private:
+    struct Peer {
+        int fd;
+        int64_t deadlineMs;
+        std::string received;
+    };
+    void Bind(int64_t nowMs);
+    void CloseListener();
+    void Accept(int64_t nowMs);
+    bool Read(Peer& peer);  // false when the peer is done with
+    void DropOldest();
+    void Drop(size_t i);
+    bool SocketInPlace() const;
+
+    std::string path;
+    int epollFd = -1;
+    int listenFd = -1;
+    dev_t nDev = 0;
+    ino_t nIno = 0;
+    int64_t nCheckAtMs = 0;
+    int64_t nResumeAtMs = -1;  // accepting rests until then (-1: not resting)
+    std::deque<Peer> peers;    // oldest first
+};
+
+}  // namespace talvenor
+
+#endif  // PLATFORM_RAISE_CHANNEL_H
