@@ -19,36 +19,43 @@ namespace talvenor {
 
 namespace {
 
-constexpr size_t kMaxNameLength = 64;
 constexpr int kLockAttempts = 4;
 constexpr int kGuardAttempts = 50;
 constexpr long kGuardWaitNs = 2'000'000;
 
-bool IsSafeChar(char c, bool bDisplay) {
+bool IsSafeChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.' || (bDisplay && c == ':');
+           c == '_' || c == '.' || c == ':';
 }
 
-std::string Sanitize(const std::string& s, bool bDisplay) {
+std::string Sanitize(const std::string& s) {
     std::string out;
-    for (char c : s) out += IsSafeChar(c, bDisplay) ? c : '_';
+    for (char c : s) out += IsSafeChar(c) ? c : '_';
     return out;
+}
+
+uint32_t Hash(const std::string& s) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+std::string Hex(uint32_t n) {
+    char sz[9];
+    std::snprintf(sz, sizeof sz, "%08x", unsigned(n));
+    return sz;
 }
 
 // Keeps a long tag apart from others that start the same way.
 std::string Shorten(const std::string& tag) {
     if (tag.size() <= kMaxDisplayTag) return tag;
-    uint32_t h = 2166136261u;  // FNV-1a
-    for (unsigned char c : tag) h = (h ^ c) * 16777619u;
-    char szHash[10];
-    std::snprintf(szHash, sizeof szHash, "~%08x", unsigned(h));
-    return tag.substr(0, kMaxDisplayTag - 9) + szHash;
+    return tag.substr(0, kMaxDisplayTag - 9) + "~" + Hex(Hash(tag));
 }
 
-std::string SafeName(const std::string& name) {
-    std::string out = Sanitize(name.substr(0, kMaxNameLength), false);
-    if (out.empty() || out[0] == '.') out.insert(0, "talvenor");
-    return out;
+// The lock name as it goes into file names: short, so that a socket path beside it fits under
+// a long directory.
+std::string NamePart(const std::string& name) {
+    return "talvenor-" + Hex(Hash(name));
 }
 
 std::string DirOf(const std::string& path) {
@@ -112,7 +119,7 @@ std::string DisplayTag(const char* x11Display, const char* waylandDisplay) {
         const size_t slash = tag.rfind('/');
         if (slash != std::string::npos) tag.erase(0, slash + 1);
     }
-    return Shorten(Sanitize(tag, true));
+    return Shorten(Sanitize(tag));
 }
 
 std::string CurrentDisplayTag() {
@@ -120,17 +127,19 @@ std::string CurrentDisplayTag() {
 }
 
 std::string InstanceStem(const std::string& name, const std::string& tag) {
-    return SafeName(name) + "@" + (tag.empty() ? "none" : Shorten(Sanitize(tag, true)));
+    return NamePart(name) + "@" + (tag.empty() ? "none" : Shorten(Sanitize(tag)));
 }
 
 size_t LongestInstanceStem(const std::string& name) {
-    return SafeName(name).size() + 1 + kMaxDisplayTag;
+    return NamePart(name).size() + 1 + kMaxDisplayTag;
 }
 
 LockResult TakeInstanceLock(const std::string& path) {
     for (int i = 0; i < kLockAttempts; ++i) {
-        const int fd =
-            open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        constexpr int kFlags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = open(path.c_str(), O_RDWR | kFlags, 0600);
+        // A file made read-only still locks; only its stamp is lost.
+        if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_RDONLY | kFlags, 0600);
         struct stat st {};
         if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             // ELOOP: a link; EISDIR: a directory; ENXIO: a socket; opened but odd: a FIFO.
@@ -172,7 +181,7 @@ bool InstanceLockHeld(const std::string& path) {
 }
 
 std::vector<std::string> HeldInstanceStems(const std::string& dir, const std::string& name) {
-    const std::string prefix = SafeName(name) + "@";
+    const std::string prefix = NamePart(name) + "@";
     const std::string suffix = ".lock";
     std::vector<std::pair<timespec, std::string>> held;
     DIR* d = opendir(dir.c_str());

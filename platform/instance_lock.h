@@ -18,7 +18,8 @@ constexpr size_t kMaxDisplayTag = 16;
 std::string DisplayTag(const char* x11Display, const char* waylandDisplay);
 // DisplayTag of this process's environment.
 std::string CurrentDisplayTag();
-// The file name stem of a lock name and display tag: "<name>@<tag>", or "<name>@none".
+// The file name stem of a lock name and display tag: "talvenor-<hash of name>@<tag>", with
+// "none" for the tag when there is no display.
 std::string InstanceStem(const std::string& name, const std::string& tag);
 // The longest stem any display tag gives for this name.
 size_t LongestInstanceStem(const std::string& name);

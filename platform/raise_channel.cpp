@@ -210,6 +210,17 @@ bool RaiseServer::Read(Peer& peer) {
 
 int RaiseServer::Service(int64_t nowMs) {
     if (epollFd < 0) return 0;
+    if (nResumeAtMs >= 0 && nowMs >= nResumeAtMs) {
+        nResumeAtMs = -1;
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = listenFd;
+        if (epoll_ctl(epollFd, EPOLL_CTL_ADD, listenFd, &ev) != 0) Bind(nowMs);
+    }
+    if (nowMs >= nCheckAtMs) {
+        nCheckAtMs = nowMs + kRaiseCheckMs;
+        if (!Listening() || !SocketInPlace()) Bind(nowMs);
+    }
     epoll_event events[kMaxEvents];
     const int nEvents = epoll_wait(epollFd, events, kMaxEvents, 0);
     bool bAcceptable = false;
@@ -237,17 +248,6 @@ int RaiseServer::Service(int64_t nowMs) {
     if (bAcceptable) Accept(nowMs);
 
     while (!peers.empty() && peers.front().deadlineMs <= nowMs) Drop(0);
-    if (nResumeAtMs >= 0 && nowMs >= nResumeAtMs) {
-        nResumeAtMs = -1;
-        epoll_event ev{};
-        ev.events = EPOLLIN;
-        ev.data.fd = listenFd;
-        if (epoll_ctl(epollFd, EPOLL_CTL_ADD, listenFd, &ev) != 0) Bind(nowMs);
-    }
-    if (nowMs >= nCheckAtMs) {
-        nCheckAtMs = nowMs + kRaiseCheckMs;
-        if (!Listening() || !SocketInPlace()) Bind(nowMs);
-    }
     return nRaised;
 }
 

@@ -1,0 +1,224 @@
+// The raise channel: a request answered, garbage and other users refused, and a server that
+// keeps listening through held connections, idle peers, a removed socket and a process out of
+// descriptors.
+#include "platform/raise_channel.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+namespace talvenor {
+namespace {
+
+// A raw client connection; -1 when it could not connect.
+int Connect(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True when the server has closed fd (reads end of file, or reset).
+bool ClosedByServer(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 0) != 1) return false;
+    char c;
+    return recv(fd, &c, 1, MSG_DONTWAIT) <= 0;
+}
+
+// The lowest descriptor number free now: the next one the process would get.
+int LowestFreeDescriptor() {
+    const int fd = dup(0);
+    close(fd);
+    return fd;
+}
+
+class RaiseChannel : public testing::Test {
+  protected:
+    void SetUp() override {
+        path = dir / "t@:0.sock";
+        ASSERT_TRUE(server.Listen(path, now));
+    }
+
+    // Services the server until nothing is ready (at the fixture's clock); returns the requests.
+    int Pump() {
+        int n = 0;
+        pollfd p{server.EventFd(), POLLIN, 0};
+        while (poll(&p, 1, 20) == 1) n += server.Service(now);
+        return n + server.Service(now);
+    }
+
+    // Asks from another thread while servicing here; the reply and the requests served.
+    std::pair<RaiseReply, int> AskWhileServing(int nTimeoutMs = 1000) {
+        auto reply = std::async(std::launch::async,
+                                [this, nTimeoutMs] { return AskToComeForward(path, nTimeoutMs); });
+        int n = 0;
+        while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+            n += Pump();
+        return {reply.get(), n};
+    }
+
+    ScratchDir dir;
+    std::string path;
+    int64_t now = 1'000'000;
+    RaiseServer server;
+};
+
+TEST_F(RaiseChannel, ARequestIsAnsweredAndCounted) {
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(AskWhileServing(), std::make_pair(RaiseReply::kRaised, 1));
+    EXPECT_EQ(server.OpenPeers(), 0u);
+}
+
+TEST_F(RaiseChannel, AnythingButTheRequestIsDropped) {
+    for (const std::string& bytes :
+         {std::string("GET / HTTP/1.0\n"), std::string("TALVENOR-RAISE\nmore"),
+          std::string("TALVENOR-RAISEX"), std::string("\0\0\0", 3)}) {
+        const int fd = Connect(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+        EXPECT_EQ(Pump(), 0) << bytes;
+        EXPECT_TRUE(ClosedByServer(fd)) << bytes;
+        close(fd);
+    }
+    EXPECT_EQ(AskWhileServing().first, RaiseReply::kRaised) << "still listening";
+}
+
+TEST_F(RaiseChannel, HeldConnectionsNeitherPileUpNorBlockARequest) {
+    std::vector<int> held;
+    for (int i = 0; i < 1050; ++i) {
+        held.push_back(Connect(path));
+        if (i % 32 == 0) Pump();
+    }
+    Pump();
+    EXPECT_LE(server.OpenPeers(), kMaxRaisePeers);
+    EXPECT_EQ(AskWhileServing().first, RaiseReply::kRaised);
+    for (int fd : held) close(fd);
+}
+
+TEST_F(RaiseChannel, IdleConnectionsAreClosedAfterTheTimeOut) {
+    const int fd = Connect(path);
+    ASSERT_EQ(send(fd, "TALVENOR", 8, MSG_NOSIGNAL), 8);  // a request that never ends
+    Pump();
+    EXPECT_EQ(server.OpenPeers(), 1u);
+    EXPECT_EQ(server.NextWakeMs(now), kRaisePeerTimeoutMs);
+    now += kRaisePeerTimeoutMs;
+    server.Service(now);
+    EXPECT_EQ(server.OpenPeers(), 0u);
+    EXPECT_TRUE(ClosedByServer(fd));
+    close(fd);
+}
+
+TEST_F(RaiseChannel, ARemovedSocketIsListenedOnAgain) {
+    unlink(path.c_str());
+    EXPECT_EQ(AskToComeForward(path, 100), RaiseReply::kUnreachable);
+    now += server.NextWakeMs(now);
+    server.Service(now);
+    EXPECT_TRUE(server.Listening());
+    EXPECT_EQ(AskWhileServing().first, RaiseReply::kRaised);
+}
+
+// Lowers the soft descriptor limit to leave at most nRoom descriptors; restored at the end.
+class TightDescriptors {
+  public:
+    explicit TightDescriptors(int nRoom) {
+        getrlimit(RLIMIT_NOFILE, &old);
+        rlimit tight = old;
+        tight.rlim_cur = rlim_t(LowestFreeDescriptor() + nRoom);
+        bSet = setrlimit(RLIMIT_NOFILE, &tight) == 0;
+    }
+    ~TightDescriptors() { setrlimit(RLIMIT_NOFILE, &old); }
+    bool bSet = false;
+
+  private:
+    rlimit old{};
+};
+
+TEST_F(RaiseChannel, OutOfDescriptorsItGivesUpItsOldestPeers) {
+    std::vector<int> waiting;
+    for (int i = 0; i < 8; ++i) waiting.push_back(Connect(path));
+    {
+        TightDescriptors tight(2);
+        ASSERT_TRUE(tight.bSet);
+        Pump();
+        EXPECT_LE(server.OpenPeers(), 2u);
+        EXPECT_TRUE(server.Listening());
+    }
+    for (int fd : waiting) close(fd);
+    EXPECT_EQ(AskWhileServing().first, RaiseReply::kRaised);
+}
+
+TEST_F(RaiseChannel, OutOfDescriptorsWithNoPeersItRestsAndListensOn) {
+    std::vector<int> waiting;
+    for (int i = 0; i < 4; ++i) waiting.push_back(Connect(path));
+    {
+        TightDescriptors tight(0);
+        ASSERT_TRUE(tight.bSet);
+        server.Service(now);
+        pollfd p{server.EventFd(), POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 0), 0) << "resting, not spinning on the waiting connections";
+        EXPECT_EQ(server.NextWakeMs(now), kRaiseAcceptPauseMs);
+        EXPECT_EQ(server.OpenPeers(), 0u);
+    }
+    now += kRaiseAcceptPauseMs;
+    Pump();
+    EXPECT_EQ(server.OpenPeers(), waiting.size())
+        << "the waiting connections are taken after the rest";
+    for (int fd : waiting) close(fd);
+    EXPECT_EQ(AskWhileServing().first, RaiseReply::kRaised);
+}
+
+TEST_F(RaiseChannel, AnotherUsersRequestIsRefused) {
+    if (getuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    chmod(dir.path.c_str(), 0777);
+    chmod(path.c_str(), 0777);  // let the other user reach the socket, to see the peer check
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setuid(65534) != 0) _exit(2);
+        _exit(AskToComeForward(path, 1000) == RaiseReply::kRaised ? 1 : 0);
+    }
+    int status = 0, n = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) n += Pump();
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(RaiseChannelClient, NothingListeningOrNoAnswer) {
+    ScratchDir dir;
+    EXPECT_EQ(AskToComeForward(dir / "none.sock", 200), RaiseReply::kUnreachable);
+    EXPECT_EQ(AskToComeForward(std::string(200, 'x'), 200), RaiseReply::kUnreachable);
+
+    // A socket that takes connections but never answers: a copy stuck in a long handler.
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    const std::string path = dir / "mute.sock";
+    std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(fd, 4), 0);
+    EXPECT_EQ(AskToComeForward(path, 200), RaiseReply::kNoAnswer);
+    close(fd);
+}
+
+}  // namespace
+}  // namespace talvenor
