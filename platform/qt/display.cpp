@@ -17,6 +17,10 @@ namespace qt {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
+// Held until Qt has its own connection: a server whose last client leaves resets, and would
+// refuse Qt while it does.
+xcb_connection_t* probe = nullptr;
+decltype(&xcb_disconnect) disconnect = nullptr;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -59,13 +63,18 @@ bool CanOpenDisplay() {
     auto connect = reinterpret_cast<decltype(&xcb_connect)>(dlsym(lib, "xcb_connect"));
     auto hasError = reinterpret_cast<decltype(&xcb_connection_has_error)>(
         dlsym(lib, "xcb_connection_has_error"));
-    auto disconnect = reinterpret_cast<decltype(&xcb_disconnect)>(dlsym(lib, "xcb_disconnect"));
+    disconnect = reinterpret_cast<decltype(&xcb_disconnect)>(dlsym(lib, "xcb_disconnect"));
     if (connect == nullptr || hasError == nullptr || disconnect == nullptr) return true;
-    xcb_connection_t* c = connect(nullptr, nullptr);
-    const bool bOpen = hasError(c) == 0;
-    disconnect(c);
-    if (!bOpen) SayCannotOpen();
-    return bOpen;
+    probe = connect(nullptr, nullptr);
+    if (hasError(probe) == 0) return true;
+    EndDisplayProbe();
+    SayCannotOpen();
+    return false;
+}
+
+void EndDisplayProbe() {
+    if (probe != nullptr && disconnect != nullptr) disconnect(probe);
+    probe = nullptr;
 }
 
 void CatchDisplayFailure(bool bCatch) {

@@ -338,6 +338,7 @@ bool StartHost(int& argc, char** argv) {
     qt::CatchDisplayFailure(true);
     s.app = std::make_unique<QApplication>(argc, argv);
     qt::CatchDisplayFailure(false);
+    qt::EndDisplayProbe();
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(s.app.get(), &QGuiApplication::applicationStateChanged, OnApplicationState);
     s.app->installEventFilter(new KeepModalShown(s.app.get()));

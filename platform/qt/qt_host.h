@@ -81,8 +81,9 @@ QImage ToImage(const Bitmap& bmp, const QRect& r);
 QPixmap TransparentPixmap(const std::string& name);
 
 // True when the window system can be reached; otherwise says on stderr which display could not
-// be opened. Call before the QApplication exists.
+// be opened. Call before the QApplication exists, and EndDisplayProbe once it does.
 bool CanOpenDisplay();
+void EndDisplayProbe();
 // Makes a window system that fails while the QApplication is made end the process with status 1
 // and one line on stderr, instead of Qt's abort; false lets the failure through again.
 void CatchDisplayFailure(bool bCatch);

@@ -11,26 +11,7 @@ first=$GAME_PID
 first_main=$(wait_for_main_window "$first")
 intro=$(wait_for_dialog "$first" "$first_main")
 
-# Take the keyboard away from the first copy so that its coming forward can be seen.
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-xdotool windowfocus --sync "$root"
-
-start_game
-second=$GAME_PID
-deadline=$((SECONDS + 5))
-while kill -0 "$second" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the second copy still runs after 5 s"
-    [ -z "$(xdotool search --onlyvisible --pid "$second" 2>/dev/null)" ] || fail "the second copy shows a window"
-    sleep 0.02
-done
-wait_for_exit "$second"
-((EXIT_CODE == 0)) || fail "the second copy exited with $EXIT_CODE"
-kill -0 "$first" 2>/dev/null || fail "the first copy ended"
-deadline=$((SECONDS + 3))
-until focus=$(xdotool getwindowfocus) && { [ "$focus" = "$intro" ] || [ "$focus" = "$first_main" ]; }; do
-    ((SECONDS < deadline)) || fail "the first copy did not come forward (focus on $focus)"
-    sleep 0.1
-done
+expect_raise "$first" "$first_main"
 
 # A copy that dies leaves its lock file and socket behind; the next start must not be stopped.
 kill -9 "$first"

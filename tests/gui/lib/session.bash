@@ -1,14 +1,15 @@
 # Shared by the real-window tests: a private X server, the game started from its own folder,
 # waiting for its windows, keys, and resources read out of the art pack.
 
-# Re-runs the calling script under its own Xvfb screen (once), then prepares the session:
+# Re-runs the calling script under its own Xvfb screen (once; kept from resetting, which refuses
+# connections for a moment, whenever its last client leaves), then prepares the session:
 # a private runtime directory (so the single-instance lock is this test's own) and the game's
 # folder as the working directory. $1: the path of the game executable.
 in_xvfb() {
     EXE=$(realpath "$1")
     if [ -z "${TALVENOR_IN_XVFB:-}" ]; then
         export TALVENOR_IN_XVFB=1
-        exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$EXE"
+        exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$EXE"
     fi
     RUNTIME_DIR=$(mktemp -d)
     chmod 700 "$RUNTIME_DIR"
@@ -35,11 +36,40 @@ fail() {
     exit 1
 }
 
-# Starts a copy of the game in the background; sets GAME_PID.
+# Starts a copy of the game in the background, through the command prefix $@ when given (env,
+# a wrapper that execs the rest); sets GAME_PID and GAME_LOG (its stdout and stderr).
 start_game() {
-    ./"$(basename "$EXE")" >"$WORK_DIR/game-${#GAME_PIDS[@]}.log" 2>&1 &
+    GAME_LOG="$WORK_DIR/game-${#GAME_PIDS[@]}.log"
+    "$@" ./"$(basename "$EXE")" >"$GAME_LOG" 2>&1 &
     GAME_PID=$!
     GAME_PIDS+=("$GAME_PID")
+}
+
+# Starts another copy (through the prefix $3...) while process $1 with main window $2 runs, and
+# expects it to end with status 0 within 5 s, never showing a window, and $1 to have the focus.
+expect_raise() {
+    local first=$1 first_main=$2 second deadline root focus
+    shift 2
+    # Take the keyboard away from the first copy so that its coming forward can be seen.
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    xdotool windowfocus --sync "$root"
+    start_game "$@"
+    second=$GAME_PID
+    deadline=$((SECONDS + 5))
+    while kill -0 "$second" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the second copy still runs after 5 s"
+        [ -z "$(xdotool search --onlyvisible --pid "$second" 2>/dev/null)" ] || fail "the second copy shows a window"
+        sleep 0.02
+    done
+    wait_for_exit "$second"
+    ((EXIT_CODE == 0)) || fail "the second copy exited with $EXIT_CODE"
+    kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+    deadline=$((SECONDS + 3))
+    until focus=$(xdotool getwindowfocus) &&
+        { [ "$focus" = "$first_main" ] || xdotool search --pid "$first" 2>/dev/null | grep -qx "$focus"; }; do
+        ((SECONDS < deadline)) || fail "the first copy did not come forward (focus on $focus)"
+        sleep 0.1
+    done
 }
 
 # Prints the id of the visible main window of process $1, waiting up to $2 seconds (10).
