@@ -223,6 +223,23 @@ check_ten_at_once() {
     ((shown == 1)) || fail "$shown copies show a window"
 }
 
+# Under a window manager, a minimized first copy is restored and activated by a start from a
+# shell without a display. (Last: the window manager stays for the rest of the session.)
+prepare_minimized_under_wm() { start_window_manager; }
+check_minimized_under_wm() {
+    local deadline=$((SECONDS + 5)) intro
+    intro=$(wait_for_dialog "$FIRST" "$FIRST_MAIN")
+    keys_to "$intro" Return
+    wait_until_gone "$intro"
+    xdotool windowminimize --sync "$FIRST_MAIN"
+    expect_raise "$FIRST" "$FIRST_MAIN" env -u DISPLAY
+    until xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$FIRST_MAIN" &&
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$FIRST_MAIN" ]; do
+        ((SECONDS < deadline)) || fail "the minimized window was not restored and activated"
+        sleep 0.1
+    done
+}
+
 # row                  expect: window (then a raise), alone (a window, no lock), or the line
 ROWS=(
     "plain                window"
@@ -247,6 +264,7 @@ ROWS=(
     "no_runtime_dir       window"
     "other_display        window"
     "ten_at_once          window"
+    "minimized_under_wm   window"
 )
 
 passed=0 skipped=0
