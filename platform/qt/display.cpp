@@ -27,21 +27,29 @@ std::string Env(const char* name) {
     return value != nullptr ? value : "";
 }
 
-void SayCannotOpen() {
-    const std::string x11 = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
-    if (!x11.empty())
-        std::fprintf(stderr, "talvenor: cannot open display \"%s\"\n", x11.c_str());
-    else if (!wayland.empty())
-        std::fprintf(stderr, "talvenor: cannot open display \"%s\"\n", wayland.c_str());
-    else
-        std::fprintf(stderr, "talvenor: cannot open display (DISPLAY is not set)\n");
-}
-
 // Whether Qt will surely take the X11 backend (it prefers Wayland in a Wayland session).
 bool UsesX11() {
     const std::string platform = Env("QT_QPA_PLATFORM");
     if (!platform.empty()) return platform.rfind("xcb", 0) == 0;
     return Env("XDG_SESSION_TYPE") != "wayland";
+}
+
+void SayCannotOpen() {
+    const std::string platform = Env("QT_QPA_PLATFORM");
+    std::string display;
+    if (UsesX11()) {
+        display = Env("DISPLAY");
+        if (display.empty()) {
+            std::fprintf(stderr, "talvenor: cannot open display (DISPLAY is not set)\n");
+            return;
+        }
+    } else if (platform.empty() || platform.rfind("wayland", 0) == 0) {
+        display = Env("WAYLAND_DISPLAY");
+        if (display.empty()) display = "wayland-0";
+    } else {
+        display = platform;
+    }
+    std::fprintf(stderr, "talvenor: cannot open display \"%s\"\n", display.c_str());
 }
 
 void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
