@@ -7,12 +7,8 @@ source "$(dirname "$0")/../../tests/gui/lib/session.bash"
 RUNS=${RAISE_RUNS:-20}
 in_xvfb "$1"
 
-start_game
-first=$GAME_PID
-main=$(wait_for_main_window "$first")
-intro=$(wait_for_dialog "$first" "$main")
-keys_to "$intro" Return
-wait_until_gone "$intro"
+start_past_intro
+main=$MAIN
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 
 times=()

@@ -1,7 +1,7 @@
 // The raster blit (copy, AND, XOR) clipped to both bitmaps, and the rectangle helpers.
-#include "platform/raster.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/raster.h"
 
 namespace talvenor {
 namespace {

@@ -1,11 +1,10 @@
 // Resources by name: case-insensitive lookup, BMP decoding and malformed input.
-#include "platform/resources.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/resource_pack.h"
+#include "platform/resources.h"
 
 namespace talvenor {
 namespace {
@@ -46,8 +45,10 @@ TEST(Resources, MalformedBitmapsAreRefused) {
         size_t nKeep;
     };
     const Damage damages[] = {
-        {"not a BMP", 0, 'X', bytes.size()},  {"truncated pixels", 0, 'B', bytes.size() - 10},
-        {"8-bit depth", 28, 8, bytes.size()}, {"RLE compression", 30, 1, bytes.size()},
+        {"not a BMP", 0, 'X', bytes.size()},
+        {"truncated pixels", 0, 'B', bytes.size() - 10},
+        {"8-bit depth", 28, 8, bytes.size()},
+        {"RLE compression", 30, 1, bytes.size()},
         {"header only", 0, 'B', 20},
     };
     for (const Damage& d : damages) {
