@@ -40,9 +40,11 @@ TEST_F(Painting, UncoveringAfterCapturesAndAPromotionRedrawsEveryPieceWhereItSta
     for (int32_t y = 0; y < 48; ++y)
         for (int32_t x = 0; x < 48; ++x)
             ASSERT_EQ(Screen().Pixel(x, y), board->Pixel(x, y)) << x << "," << y;
-    for (int s = 0; s < kSquareCount; ++s)
-        if (s != 3 && s != 15 && s != 48 && s != 54 && s != 32 && s != 39)
+    for (int s = 0; s < kSquareCount; ++s) {
+        if (s != 3 && s != 15 && s != 48 && s != 54 && s != 32 && s != 39) {
             EXPECT_TRUE(TileShown(s, false)) << s;
+        }
+    }
 }
 
 }  // namespace
