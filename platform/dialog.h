@@ -63,6 +63,8 @@ intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd own
                                 DialogProc proc, intptr_t param);
 // Ends the dialog's modal loop with this result once the procedure returns.
 void EndDialog(Hwnd hdlg, intptr_t nResult);
+// The window that owns the dialog (null when it has none).
+Hwnd GetParent(Hwnd hdlg);
 // The dialog's outer rectangle in screen pixels.
 Rect GetWindowRect(Hwnd hdlg);
 // Moves (and sizes) the dialog in screen pixels.

@@ -55,12 +55,13 @@ const Font* DialogItemFont(Hwnd hdlg, int nId) {
 
 uint32_t GetDialogBaseUnits() { return 8u | 16u << 16; }
 
-intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd, DialogProc proc,
-                                intptr_t param) {
+intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd owner,
+                                DialogProc proc, intptr_t param) {
     auto dialog = std::make_unique<WindowObject>();
     if (proc == nullptr || !ParseDialogTemplate(pTemplate, nSize, dialog->layout)) return -1;
     Hwnd hdlg = dialog.get();
     hdlg->bDialog = true;
+    hdlg->owner = owner;
     hdlg->dialogProc = proc;
     const int32_t w = dialog->layout.cx * kDialogPixelsPerUnit;
     const int32_t h = dialog->layout.cy * kDialogPixelsPerUnit;
@@ -90,6 +91,8 @@ void EndDialog(Hwnd hdlg, intptr_t nResult) {
     hdlg->bEnded = true;
     hdlg->nResult = nResult;
 }
+
+Hwnd GetParent(Hwnd hdlg) { return hdlg ? hdlg->owner : nullptr; }
 
 Rect GetWindowRect(Hwnd hdlg) { return hdlg ? hdlg->rcWindow : Rect{}; }
 

@@ -27,6 +27,7 @@ struct WindowObject {
     Menu* pMenu = nullptr;
     Bitmap surface;
     // Dialogs only.
+    Hwnd owner = nullptr;
     DialogLayout layout;
     Rect rcWindow;
     bool bEnded = false;

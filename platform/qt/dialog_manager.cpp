@@ -295,6 +295,7 @@ intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd own
     auto hdlg = std::make_unique<WindowObject>();
     hdlg->kind = WindowObject::Kind::Dialog;
     hdlg->proc = proc;
+    hdlg->owner = owner;
     hdlg->surface = Bitmap(nWidth, nHeight, kWhite);
 
     const bool bCaption = HasCaption(layout.nStyle);
@@ -358,6 +359,10 @@ void EndDialog(Hwnd hdlg, intptr_t nResult) {
     hdlg->nResult = nResult;
     // The modal loop ends once control is back in it, after the procedure has returned.
     if (hdlg->bInExec && !hdlg->frame.isNull()) static_cast<QDialog*>(hdlg->frame.data())->done(0);
+}
+
+Hwnd GetParent(Hwnd hdlg) {
+    return hdlg != nullptr && hdlg->kind == WindowObject::Kind::Dialog ? hdlg->owner : nullptr;
 }
 
 Rect GetWindowRect(Hwnd hdlg) {

@@ -43,6 +43,7 @@ struct WindowObject {
     qt::MenuMirror* pMirror = nullptr;
 
     // Dialog.
+    Hwnd owner = nullptr;
     std::map<int, QPointer<QWidget>> controls;
     bool bEnded = false;
     bool bInExec = false;
