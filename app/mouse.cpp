@@ -1,8 +1,10 @@
-// The drag-and-drop protocol: a press picks a piece of the side to move and lights its targets,
-// moves drag it keeping the grip point, the release drops it and lets the rules judge the move.
+// The drag-and-drop protocol: a press picks a piece of the side to move (any piece in set-up mode)
+// and lights its targets, moves drag it keeping the grip point, the release drops it and lets the
+// rules judge the move, or set-up mode place it.
 #include "app/mouse.h"
 
 #include "app/app_state.h"
+#include "app/setup_mode.h"
 #include "art/promotion_boxes.h"
 #include "board/board_state.h"
 #include "board/drag_state.h"
@@ -83,13 +85,18 @@ void DropPiece(Hwnd hwnd, Menu* pMenu) {
     InsideBoard();
     if (bInsideBoard) {
         const Sprite& held = aPieces[nDragSlot];
-        SquareRect(SquareOfCentre(held.x, held.y, held.nWidth, held.nHeight));
-        // Set-up mode places the piece by its own rules here.
-        if (!bSetupMode) CompleteHumanMove(pMenu, hwnd, RunPromotionBox);
+        const int32_t d = SquareOfCentre(held.x, held.y, held.nWidth, held.nHeight);
+        SquareRect(d);
+        if (bSetupMode)
+            SetupDropOnBoard(hwnd, d);
+        else
+            CompleteHumanMove(pMenu, hwnd, RunPromotionBox);
         return;
     }
-    // Set-up mode takes a piece dropped off the board back to its tray here.
-    if (bSetupMode) return;
+    if (bSetupMode) {
+        SetupDropOffBoard(hwnd);
+        return;
+    }
     rcWork = rcPickOrigin;
     int32_t x, y;
     CentreIn(SquareRect(SquareFromPoint(rcPickOrigin.left, rcPickOrigin.top)), rcPickOrigin.Width(),
@@ -148,7 +155,8 @@ void OnLButtonUp(Hwnd hwnd, Menu* pMenu, int32_t, int32_t) {
 
 void OnCancelMode(Hwnd hwnd, Menu* pMenu) {
     if (nDragSlot < 0) return;
-    // Released where it was picked up: every mode puts such a drop back where it came from.
+    // Released where it was picked up: every mode puts such a drop back where it came from (a
+    // tray piece in set-up mode into its home cell).
     {
         WindowDc dc(hwnd);
         aPieces[nDragSlot].MoveTo(*dc, rcPickOrigin.left, rcPickOrigin.top);

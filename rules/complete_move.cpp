@@ -63,6 +63,8 @@ void LoseCastlingAfterCheck(int32_t& bLost, int32_t bWasChecked, int32_t& nMoves
     if (++nMovesSinceCheck > 1) bLost = 1;
 }
 
+}  // namespace
+
 void MoveCastlingRooks(Hwnd hwnd) {
     for (const RookMove& m : kRookMoves) {
         if (!*m.pInProgress) continue;
@@ -77,8 +79,6 @@ void MoveCastlingRooks(Hwnd hwnd) {
         *m.pInProgress = 0;
     }
 }
-
-}  // namespace
 
 void CountKingRookMoves() {
     for (const MoveCounter& c : kMoveCounters) {

@@ -16,6 +16,8 @@ void CompleteHumanMove(Menu* pMenu, Hwnd hwnd, PromotionBox pBox);
 void CountKingRookMoves();
 // Closes the capture record of the move (-1 when it captured nothing) and toggles the turn.
 void SettleCaptureAndTurn(Menu* pMenu);
+// Moves the rook of each castling in progress beside its king and marks that castling done.
+void MoveCastlingRooks(Hwnd hwnd);
 
 }  // namespace talvenor
 
