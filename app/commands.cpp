@@ -6,9 +6,12 @@
 #include "app/app_state.h"
 #include "app/main_menu.h"
 #include "app/new_game.h"
+#include "app/setup_mode.h"
+#include "art/custom_pieces.h"
 #include "art/dialog_boxes.h"
 #include "art/dialog_templates.h"
 #include "art/piece_sets.h"
+#include "board/board_state.h"
 #include "diag/log.h"
 
 namespace talvenor {
@@ -62,16 +65,19 @@ void SwitchArtSet(Hwnd hwnd, Menu* pMenu, const ArtSet& set) {
 }  // namespace
 
 void StartGameForMode(Hwnd hwnd, Menu* pMenu) {
-    if (IsMenuChecked(pMenu, kCmdHumanVsComputer)) {
-        EnableMenuPopup(pMenu, kPopupDifficulty, true);
-        DrawMenuBar(hwnd);
-        NewGame(hwnd, pMenu);
-        InvalidateRect(hwnd, nullptr);
-    } else if (IsMenuChecked(pMenu, kCmdHumanVsHuman)) {
-        EnableMenuPopup(pMenu, kPopupDifficulty, false);
-        DrawMenuBar(hwnd);
-        NewGame(hwnd, pMenu);
-        InvalidateRect(hwnd, nullptr);
+    const bool bVsComputer = IsMenuChecked(pMenu, kCmdHumanVsComputer);
+    const bool bVsHuman = !bVsComputer && IsMenuChecked(pMenu, kCmdHumanVsHuman);
+    const bool bSetUp = !bVsComputer && !bVsHuman && IsMenuChecked(pMenu, kCmdSetUpBoard);
+    if (!bVsComputer && !bVsHuman && !bSetUp) return;
+    EnableMenuPopup(pMenu, kPopupDifficulty, bVsComputer);
+    DrawMenuBar(hwnd);
+    NewGame(hwnd, pMenu);
+    if (bSetUp) {
+        // Drawn at once; a later paint repaints the pieces where they stand.
+        bBoardPlaced = 1;
+        LayOutSetupTrays(hwnd, pMenu);
+    } else {
+        InvalidateRect(hwnd, nullptr);  // the next paint lays out the initial position
     }
 }
 
@@ -100,6 +106,14 @@ bool OnCommand(Hwnd hwnd, Menu* pMenu, uint32_t nCommand, intptr_t lParam) {
             return true;
         case kCmdHumanVsHuman:
             SwitchMode(hwnd, pMenu, nCommand, "Human vs Human?");
+            return true;
+        case kCmdSetUpBoard:
+            SwitchMode(hwnd, pMenu, nCommand, "Set Up Board?");
+            return true;
+        case kCmdCustom:
+            // The box moves the check mark and reloads the art; the new game starts here.
+            if (RunDialog(hwnd, kDialogCustomPieces, CustomPiecesProc, 0) == kIdOk)
+                StartGameForMode(hwnd, pMenu);
             return true;
         default:
             return false;

@@ -30,8 +30,6 @@ const ArtSet aArtSets[10] = {
 
 namespace {
 
-constexpr int kFirstCustomBox = 1024;
-
 // Kind codes by kind index (King, Queen, Rook, Bishop, Knight, Pawn).
 constexpr const char* kSetKindCodes[kKindCount] = {"Kg", "Qu", "Rk", "Bi", "Kn", "Pn"};
 constexpr const char* kTraditionalKindCodes[kKindCount] = {"Kg", "Quee", "Rook", "Bish", "Knig", "Pawn"};

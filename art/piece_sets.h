@@ -21,6 +21,9 @@ struct ArtSet {
 // The sets in identifier order (index = id - 1).
 extern const ArtSet aArtSets[10];
 
+// Id of the Custom dialog's first list (the White King's); list id = kFirstCustomBox + piece type.
+constexpr int kFirstCustomBox = 1024;
+
 // Resource name of the image of a set's piece type, e.g. "AnimKg_wh".
 std::string PieceImageName(int nSetId, int nColour, int nKind);
 // Resource name of the mask, e.g. "AnimKgwh_m".

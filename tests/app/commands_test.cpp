@@ -70,6 +70,7 @@ TEST_F(Commands, AnsweringNoChangesNothing) {
     const QuestionCase cases[] = {
         {"restart", kCmdRestartGame, "Restart game?", "Talvenor"},
         {"two players", kCmdHumanVsHuman, "Human vs Human?", "Talvenor"},
+        {"set up", kCmdSetUpBoard, "Set Up Board?", "Talvenor"},
         {"level 3", 1012, "Difficulty 3?", "Talvenor"},
         {"level 10", 1019, "Difficulty 10?", "Talvenor"},
         {"Ocean 1", kCmdOcean1, "Ocean 1 Chess Pieces?", "Talvenor"},

@@ -1,0 +1,93 @@
+// The Custom Pieces box: the character lists, their filling, and OK moving the art check mark.
+#include "art/custom_pieces.h"
+
+#include "app/command_ids.h"
+#include "art/art_state.h"
+#include "art/dialog_templates.h"
+#include "art/piece_sets.h"
+#include "diag/log.h"
+#include "platform/dialog.h"
+
+namespace talvenor {
+
+namespace {
+
+// By set (Animals ... Traditional) and kind (King, Queen, Rook, Bishop, Knight, Pawn).
+// clang-format off
+constexpr const char* kCharacters[kArtSetCount][kKindCount] = {
+    {"Lion", "Tiger", "Rhinoceros", "Bear", "Eagle", "Wolf"},
+    {"Tyrannosaurus Rex", "Anklyosaurus", "Triceratops", "Stegosaurus", "Pteranodon", "Raptor"},
+    {"Tarantula", "Black Widow", "Scorpion", "Praying Mantis", "Bee", "Beetle"},
+    {"Dragon", "Sorceress", "Chimera", "Griffin", "Wyvern", "Skeleton"},
+    {"Phoenix", "Harpy", "Hydra", "Ghost", "Gargoyle", "Zombie"},
+    {"Walrus", "Octopus", "Shark", "Eel", "Ray", "Jellyfish"},
+    {"Whale", "Horseshoe Crab", "Crab", "Starfish", "Sea Horse", "Lobster"},
+    {"Human King", "Human Queen", "Archer on Tower", "Human Bishop", "Human Knight", "Foot Soldier"},
+    {"Cobra", "Komodo Dragon", "Python", "Alligator", "Frog", "Tortoise"},
+    {"King Chess Piece", "Queen Chess Piece", "Rook Chess Piece", "Bishop Chess Piece",
+     "Knight Chess Piece", "Pawn Chess Piece"},
+};
+// clang-format on
+
+// The Black King's list spells the Insects king its own way.
+constexpr int kInsectsSet = 3;
+constexpr const char* kBlackInsectKing = "Tarancula";
+
+// OK: Custom takes the check mark from the ten sets, and the store is loaded from the lists.
+void ApplyCustomChoices(Hwnd hdlg) {
+    Menu* pMenu = GetMenu(GetParent(hdlg));
+    if (pMenu == nullptr) {
+        WriteLog("Custom Pieces: no menu to check Custom in");
+        return;
+    }
+    if (!IsMenuChecked(pMenu, kCmdCustom)) {
+        CheckMenuItem(pMenu, kCmdCustom, true);
+        for (const ArtSet& set : aArtSets) CheckMenuItem(pMenu, set.nCommand, false);
+    }
+    LoadPieceSet(pMenu, hdlg);
+}
+
+}  // namespace
+
+const char* CustomCharacterName(int nSetId, int nColour, int nKind) {
+    if (nSetId < 1 || nSetId > kArtSetCount || nKind < 0 || nKind >= kKindCount) return "";
+    if (nSetId == kInsectsSet && nColour == kBlack && nKind == kKing) return kBlackInsectKing;
+    return kCharacters[nSetId - 1][nKind];
+}
+
+void FillCustomBoxes(Hwnd hdlg) {
+    for (int nType = 0; nType < kPieceTypeCount; ++nType) {
+        const int nId = kFirstCustomBox + nType;
+        const int nColour = nType / kKindCount, nKind = nType % kKindCount;
+        ComboResetContent(hdlg, nId);
+        for (int nSetId = 1; nSetId <= kArtSetCount; ++nSetId)
+            ComboAddString(hdlg, nId, CustomCharacterName(nSetId, nColour, nKind));
+        ComboSetCurSel(hdlg, nId, anPieceSet[nType] - 1);
+    }
+}
+
+intptr_t CustomPiecesProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t) {
+    switch (msg) {
+        case kWmInitDialog:
+            CenterDialog(hdlg, kDialogCustomPieces, 0);
+            // Filled here and not at every paint, so that a repaint keeps what the user chose.
+            FillCustomBoxes(hdlg);
+            return 1;
+        case kWmCommand:
+            switch (wParam & 0xFFFF) {
+                case kIdOk:
+                    ApplyCustomChoices(hdlg);
+                    EndDialog(hdlg, kIdOk);
+                    return 1;
+                case kIdCancel:
+                    EndDialog(hdlg, kIdCancel);
+                    return 1;
+                default:
+                    return 0;
+            }
+        default:
+            return 0;
+    }
+}
+
+}  // namespace talvenor
