@@ -10,13 +10,7 @@ start_past_intro
 main=$MAIN
 
 # Game menu, then "Human vs Human"; the question is answered Yes.
-keys_to "$main" alt+g
-sleep 0.3
-xdotool key --delay 120 h
-question=$(wait_for_dialog "$GAME_PID" "$main")
-keys_to "$question" alt+y
-wait_until_gone "$question"
-sleep 0.5
+menu_command_yes "$main" g h
 
 locate_client "$main"
 

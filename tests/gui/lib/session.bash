@@ -146,9 +146,11 @@ bytes_at() {
     dd if="$1" iflag=skip_bytes,count_bytes skip="$2" count="$3" bs=65536 status=none
 }
 
-# Copies the resource named $2 (any case) out of the art pack $1 into file $3.
-extract_resource() {
-    local pack=$1 want=${2,,} out=$3 off=8 count n name size i
+# Copies each resource named in $3... (any case) out of the art pack $1 into folder $2 as
+# <name>.bmp, in one pass over the pack.
+extract_resources() {
+    local pack=$1 dir=$2 off=8 count n name size i want
+    shift 2
     [ "$(head -c 4 "$pack")" = "TVPK" ] || fail "$pack is not an art pack"
     count=$(u32_at "$pack" 4)
     for ((i = 0; i < count; i++)); do
@@ -157,13 +159,21 @@ extract_resource() {
         off=$((off + 4 + n))
         size=$(u32_at "$pack" "$off")
         off=$((off + 4))
-        if [ "${name,,}" = "$want" ]; then
-            bytes_at "$pack" "$off" "$size" >"$out"
-            return 0
-        fi
+        for want in "$@"; do
+            [ "${name,,}" = "${want,,}" ] && bytes_at "$pack" "$off" "$size" >"$dir/$want.bmp"
+        done
         off=$((off + size))
     done
-    fail "no resource $2 in $pack"
+    for want in "$@"; do [ -s "$dir/$want.bmp" ] || fail "no resource $want in $pack"; done
+}
+
+# Copies the resource named $2 (any case) out of the art pack $1 into file $3.
+extract_resource() {
+    local dir
+    dir=$(mktemp -d -p "$WORK_DIR")
+    extract_resources "$1" "$dir" "$2"
+    mv "$dir/$2.bmp" "$3"
+    rmdir "$dir"
 }
 
 # Writes the plain tiles WhiteTile.png and BlackTile.png into $WORK_DIR from the game's art pack.
@@ -186,6 +196,19 @@ start_past_intro() {
     intro=$(wait_for_dialog "$GAME_PID" "$MAIN")
     keys_to "$intro" Return
     wait_until_gone "$intro"
+}
+
+# Opens the menu of main window $1 with Alt+$2, chooses the item whose mnemonic is $3 and
+# answers its question Yes.
+menu_command_yes() {
+    local question
+    keys_to "$1" "alt+$2"
+    sleep 0.3
+    xdotool key --delay 120 "$3"
+    question=$(wait_for_dialog "$GAME_PID" "$1")
+    keys_to "$question" alt+y
+    wait_until_gone "$question"
+    sleep 0.5
 }
 
 # Starts openbox on this test's display and waits until it manages windows.

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# "Custom Pieces" at the real window under a window manager, used with the keyboard only: Tab
+# from list to list, first letters and arrow keys inside one, Return for OK (the new game shows
+# the chosen characters), Escape for Cancel (nothing changes), and the choices shown again.
+set -euo pipefail
+source "$(dirname "$0")/lib/session.bash"
+in_xvfb "$@"
+
+pack=$(dirname "$EXE")/../art/talvenor.pak
+extract_resources "$pack" "$WORK_DIR" ChessBoard Kg_wh Kgwh_m Quee_wh Queewh_m Quee_bk Queebk_m \
+    AnimKg_wh AnimKgwh_m ReptQu_wh ReptQuwh_m Myt2Qu_bk Myt2Qubk_m
+convert "$WORK_DIR/ChessBoard.bmp" "$WORK_DIR/board.png"
+start_window_manager
+start_past_intro
+main=$MAIN
+locate_client "$main"
+
+# Writes $WORK_DIR/want-$1.png: square $1 of the empty board with the piece of image resource $2
+# and mask resource $3 (extracted) centred on it: AND the mask, XOR the image.
+expected_square() {
+    local s=$1 w h
+    read -r w h <<<"$(identify -format '%w %h' "$WORK_DIR/$2.bmp")"
+    local at="+$(((48 - w) / 2))+$(((48 - h) / 2))"
+    convert "$WORK_DIR/board.png" -crop "48x48+$((204 + 48 * (s % 8)))+$((28 + 48 * (s / 8)))" +repage \
+        "$WORK_DIR/$3.bmp" -geometry "$at" -compose Multiply -composite \
+        "$WORK_DIR/$2.bmp" -geometry "$at" -compose Difference -composite "$WORK_DIR/want-$s.png"
+}
+
+# Prints in how many pixels square $1 of screenshot $2 differs from $WORK_DIR/want-$1.png.
+square_mismatch() {
+    local x=$((CLIENT_X + 204 + 48 * ($1 % 8))) y=$((CLIENT_Y + 28 + 48 * ($1 / 8))) diff
+    convert "$2" -crop "48x48+$x+$y" +repage "$WORK_DIR/square.png"
+    diff=$(compare -metric AE "$WORK_DIR/want-$1.png" "$WORK_DIR/square.png" null: 2>&1 || true)
+    echo "${diff%% *}"
+}
+
+# Opens "C&ustom..." from the Pieces menu; sets DIALOG.
+open_custom() {
+    keys_to "$main" alt+p
+    sleep 0.3
+    xdotool key u
+    DIALOG=$(wait_for_dialog "$GAME_PID" "$main")
+    [ "$(xdotool getwindowname "$DIALOG")" = "Custom Pieces" ] || fail "the dialog is not \"Custom Pieces\""
+    sleep 0.3
+}
+
+# The screen shows the White King as $1 (set prefix), the White Queen as $2, the Black Queen as $3.
+check_pieces() {
+    local shot=$WORK_DIR/$4.png s d errors=0
+    expected_square 32 "${1}Kg_wh" "${1}Kgwh_m"
+    expected_square 24 "${2}_wh" "${2}wh_m"
+    expected_square 31 "${3}_bk" "${3}bk_m"
+    xdotool mousemove 1000 750
+    sleep 0.3
+    import -window root "$shot"
+    for s in 32 24 31; do
+        d=$(square_mismatch "$s" "$shot")
+        ((d <= 20)) || { echo "$4: square $s differs from the expected piece in $d pixels"; errors=$((errors + 1)); }
+    done
+    ((errors == 0)) || fail "$errors pieces wrong (screenshot kept as $shot)"
+}
+
+check_pieces "" Quee Quee start
+
+# OK has the focus: Tab, Tab reaches the White King's list; "l" picks Lion; Tab to the White
+# Queen's, Up from the last entry (Traditional) picks Reptiles' Komodo Dragon; Return is OK.
+open_custom
+keys_to "$DIALOG" Tab Tab l Tab Up Return
+wait_until_gone "$DIALOG"
+sleep 0.5
+check_pieces Anim ReptQu Quee ok
+
+# Changes made and then Escape: nothing changes.
+open_custom
+keys_to "$DIALOG" Tab Tab Down Tab Tab Tab Tab Tab Tab Tab d Escape
+wait_until_gone "$DIALOG"
+sleep 0.5
+check_pieces Anim ReptQu Quee cancelled
+
+# Opened again it shows the choices made: Return at once keeps them; Tab to the Black Queen's
+# list (eight lists on) and "h" picks Harpy, then Return.
+open_custom
+keys_to "$DIALOG" Tab Tab Tab Tab Tab Tab Tab Tab Tab h Return
+wait_until_gone "$DIALOG"
+sleep 0.5
+check_pieces Anim ReptQu Myt2Qu again
+
+kill -0 "$GAME_PID" || fail "the game ended"
+echo "PASS: Custom Pieces worked from the keyboard: Tab, letters, arrows, Return and Escape"
