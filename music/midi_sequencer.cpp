@@ -1,0 +1,210 @@
+// Playback of the song's track bytes from the periodic timer: per tick each track's countdown
+// drops by the ticks one period holds at the current tempo, and every event that falls due is
+// sent; when all tracks have ended the file is loaded again and played from the start.
+#include "music/midi_sequencer.h"
+
+#include "diag/log.h"
+#include "music/music_state.h"
+#include "platform/timer.h"
+
+namespace talvenor {
+
+MidiSequencer midiSequencer;
+
+namespace {
+
+constexpr uint8_t kProgramChange = 0xC0;
+constexpr uint8_t kControlChange = 0xB0;
+constexpr uint8_t kSustainPedal = 64;
+constexpr uint8_t kAllNotesOff = 123;
+constexpr float kMicrosecondsPerMillisecond = 1000.0f;
+
+}  // namespace
+
+MidiSequencer::~MidiSequencer() {
+    Close();
+}
+
+void MidiSequencer::OpenDevice(Hwnd) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (hMidiOut != nullptr) return;
+    hMidiOut = MidiOutOpen(uDeviceId);
+    if (hMidiOut == nullptr) {
+        WriteLog("The default MIDI output device cannot be opened at this time.");
+        WriteLog("MidiOutOpen reports: %s", MidiOutError());
+        return;
+    }
+    MidiOutReset(hMidiOut);
+    // The synthesizer takes each message at once: no pause is needed between them.
+    for (int nChannel = 0; nChannel < kMidiChannels; ++nChannel)
+        MidiOutShortMsg(hMidiOut, MidiShortMsg(uint8_t(kProgramChange | nChannel), 0, 0));
+}
+
+void MidiSequencer::PlayFile(const char* pszPath) {
+    std::unique_lock<std::mutex> lock(mutex);
+    PlayFileLocked(pszPath, lock, false);
+}
+
+void MidiSequencer::Stop() {
+    std::unique_lock<std::mutex> lock(mutex);
+    StopLocked(lock, false);
+}
+
+void MidiSequencer::StopAndRelease() {
+    std::unique_lock<std::mutex> lock(mutex);
+    StopLocked(lock, false);
+    FreeMidiSong(&song);
+}
+
+void MidiSequencer::Close() {
+    std::unique_lock<std::mutex> lock(mutex);
+    StopLocked(lock, false);
+    if (hMidiOut != nullptr) {
+        MidiOutClose(hMidiOut);
+        hMidiOut = nullptr;
+    }
+    FreeMidiSong(&song);
+}
+
+void MidiSequencer::PlayFileLocked(const char* pszPath, std::unique_lock<std::mutex>& lock,
+                                   bool bFromTimer) {
+    const std::string path = pszPath != nullptr ? std::string(pszPath) : pszFile;
+    MidiSong fresh;
+    if (const char* pszMessage = LoadMidiFile(path.c_str(), &fresh)) {
+        WriteLog("LoadMidiFile reports: %s\n", pszMessage);
+        return;
+    }
+    if (pszPath != nullptr) pszFile = pszPath;
+    StopLocked(lock, bFromTimer);
+    song = std::move(fresh);  // the song replaced is released here
+    fSpeed = 1.0f;
+    TimeCaps caps;
+    TimeGetDevCaps(&caps);
+    uTimerPeriod = caps.wPeriodMin;
+    Rewind();
+    uTimerId = TimeSetEvent(uTimerPeriod, TimerProc, this);
+    bTimerRunning = uTimerId != 0;
+}
+
+void MidiSequencer::StopLocked(std::unique_lock<std::mutex>& lock, bool bFromTimer) {
+    if (!bTimerRunning) return;
+    bTimerRunning = 0;
+    const uint32_t uId = uTimerId;
+    uTimerId = 0;
+    if (bFromTimer) {
+        // The end-of-song restart: the timer is this callback's own, so killing it does not
+        // wait. The notes are let go rather than cut, so that their tails ring into the next
+        // round of the song.
+        TimeKillEvent(uId);
+        for (int nChannel = 0; nChannel < kMidiChannels; ++nChannel) {
+            const auto nStatus = uint8_t(kControlChange | nChannel);
+            MidiOutShortMsg(hMidiOut, MidiShortMsg(nStatus, kSustainPedal, 0));
+            MidiOutShortMsg(hMidiOut, MidiShortMsg(nStatus, kAllNotesOff, 0));
+        }
+        return;
+    }
+    // A callback waiting for the lock sees the timer stopped and returns, so the join ends.
+    lock.unlock();
+    TimeKillEvent(uId);
+    lock.lock();
+    MidiOutReset(hMidiOut);
+}
+
+void MidiSequencer::Rewind() {
+    song.nTempo = kDefaultTempo;
+    for (int i = 0; i < song.nTracks; ++i) {
+        MidiTrack& t = song.pTracks[i];
+        t.pCursor = t.pData.get();
+        t.nRunningStatus = 0;
+        t.bStarted = 0;
+        t.bEnded = 0;
+        t.fCountdown = 0;
+    }
+}
+
+void MidiSequencer::TimerProc(uint32_t uId, void* pContext) {
+    static_cast<MidiSequencer*>(pContext)->OnTimer(uId);
+}
+
+void MidiSequencer::OnTimer(uint32_t uId) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!bTimerRunning || uId != uTimerId) return;  // a stop is under way
+    // The ticks one period holds, at the tempo current when a track is reached.
+    auto delta = [this] {
+        return fSpeed * kMicrosecondsPerMillisecond * float(uTimerPeriod) * float(song.nDivision) /
+               float(song.nTempo);
+    };
+    int nActive = 0;
+    for (int i = 0; i < song.nTracks; ++i) {
+        MidiTrack& t = song.pTracks[i];
+        if (t.bEnded) continue;
+        ++nActive;
+        uint32_t nDeltaTime = 0;
+        if (!t.bStarted) {
+            t.bStarted = 1;
+            if (!ReadVarLen(t.pCursor, t.End(), nDeltaTime)) EndTrack(t);
+            t.fCountdown = float(nDeltaTime);
+        } else {
+            t.fCountdown -= delta();
+        }
+        while (!t.bEnded && t.fCountdown <= 0) {
+            DispatchEvent(t);
+            if (t.bEnded) break;
+            if (!ReadVarLen(t.pCursor, t.End(), nDeltaTime)) EndTrack(t);
+            t.fCountdown += float(nDeltaTime);
+        }
+        if (t.bEnded) --nActive;
+    }
+    if (nActive == 0) {
+        StopLocked(lock, true);
+        PlayFileLocked(nullptr, lock, true);
+    }
+}
+
+void MidiSequencer::EndTrack(MidiTrack& t) {
+    t.bEnded = 1;
+}
+
+// Reads one event at the cursor and sends it when it is a channel message. The loader checked
+// the grammar; every read still stays inside the track, and a track that would read past its end
+// simply ends.
+void MidiSequencer::DispatchEvent(MidiTrack& t) {
+    const uint8_t* const pEnd = t.End();
+    const uint8_t*& p = t.pCursor;
+    if (p == pEnd) return EndTrack(t);
+    const uint8_t b = *p++;
+    uint32_t nLength = 0;
+    if (b == kMetaEvent) {
+        if (p == pEnd) return EndTrack(t);
+        const uint8_t nType = *p++;
+        if (nType == kMetaEndOfTrack) return EndTrack(t);
+        // The length is read as the loader read it, so playback walks the events it checked.
+        if (!ReadMetaLength(p, pEnd, nType, nLength) || nLength > uint32_t(pEnd - p))
+            return EndTrack(t);
+        if (nType == kMetaSetTempo && nLength >= 3) {
+            const uint32_t nTempo = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            if (nTempo != 0) song.nTempo = nTempo;  // a tempo of 0 would make every wait 0
+        }
+        p += nLength;
+        return;
+    }
+    if (b >= kSysEx) {
+        if (!ReadVarLen(p, pEnd, nLength) || nLength > uint32_t(pEnd - p)) return EndTrack(t);
+        p += nLength;
+        return;
+    }
+    uint8_t nData1 = b;
+    if (b >= 0x80) {
+        t.nRunningStatus = b;
+        if (p == pEnd) return EndTrack(t);
+        nData1 = *p++;
+    }
+    uint8_t nData2 = 0;
+    if (!HasOneDataByte(t.nRunningStatus)) {
+        if (p == pEnd) return EndTrack(t);
+        nData2 = *p++;
+    }
+    MidiOutShortMsg(hMidiOut, MidiShortMsg(t.nRunningStatus, nData1, nData2));
+}
+
+}  // namespace talvenor

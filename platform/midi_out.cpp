@@ -1,0 +1,226 @@
+// The MIDI devices: FluidSynth with the first General MIDI soundfont found, heard through the
+// first audio output that opens or rendered on demand, and the recorder.
+#include "platform/midi_out.h"
+
+#include <SDL.h>
+#include <fluidsynth.h>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace talvenor {
+
+struct MidiOutDevice {
+    uint32_t uDeviceId = kMidiDeviceSynth;
+    fluid_settings_t* pSettings = nullptr;
+    fluid_synth_t* pSynth = nullptr;
+    fluid_audio_driver_t* pDriver = nullptr;
+    bool bSdlAudio = false;  // the sdl2 output needs SDL's audio subsystem started by us
+};
+
+namespace {
+
+constexpr const char* kSoundfonts[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2",
+    "/usr/share/soundfonts/FluidR3_GM.sf2",
+};
+// Each with its default device: a desktop's sound server first, then plain ALSA, then SDL's.
+constexpr const char* kAudioDrivers[] = {"pulseaudio", "alsa", "sdl2"};
+constexpr size_t kErrorSize = 512;
+
+char szError[kErrorSize];    // why the last open failed (UI thread only)
+std::mutex fluidErrorMutex;  // FluidSynth may also report from its audio thread
+std::string lastFluidError;
+
+std::mutex recorderMutex;
+std::vector<MidiOutCall> recordedCalls;
+
+void Record(MidiOutCall::Kind kind, uint32_t nMsg = 0) {
+    const auto t = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(recorderMutex);
+    recordedCalls.push_back({kind, nMsg, t});
+}
+
+// FluidSynth writes its messages to stderr by default; the game keeps quiet and logs the reason
+// of a failed open itself.
+void KeepFluidError(int, const char* pszMessage, void*) {
+    std::lock_guard<std::mutex> lock(fluidErrorMutex);
+    lastFluidError = pszMessage;
+}
+
+std::string TakeFluidError() {
+    std::lock_guard<std::mutex> lock(fluidErrorMutex);
+    std::string s;
+    s.swap(lastFluidError);
+    return s;
+}
+
+void QuietFluidSynth() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int nLevel = FLUID_PANIC; nLevel < LAST_LOG_LEVEL; ++nLevel)
+            fluid_set_log_function(nLevel, nLevel <= FLUID_ERR ? KeepFluidError : nullptr, nullptr);
+    });
+}
+
+bool LoadSoundfont(fluid_synth_t* pSynth) {
+    const std::string path = GmSoundfontPath();
+    return !path.empty() && fluid_synth_sfload(pSynth, path.c_str(), 1) != FLUID_FAILED;
+}
+
+bool StartAudio(MidiOutDevice& d) {
+    for (const char* pszDriver : kAudioDrivers) {
+        const bool bSdl = std::string(pszDriver) == "sdl2";
+        if (bSdl && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
+        fluid_settings_setstr(d.pSettings, "audio.driver", pszDriver);
+        d.pDriver = new_fluid_audio_driver(d.pSettings, d.pSynth);
+        if (d.pDriver != nullptr) {
+            d.bSdlAudio = bSdl;
+            return true;
+        }
+        if (bSdl) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return false;
+}
+
+void Destroy(MidiOutDevice* d) {
+    if (d->pDriver != nullptr) delete_fluid_audio_driver(d->pDriver);
+    if (d->bSdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (d->pSynth != nullptr) delete_fluid_synth(d->pSynth);
+    if (d->pSettings != nullptr) delete_fluid_settings(d->pSettings);
+    delete d;
+}
+
+Hmidiout Fail(MidiOutDevice* d, const char* pszWhat) {
+    const std::string why = TakeFluidError();
+    std::snprintf(szError, sizeof szError, "%s%s%s", pszWhat, why.empty() ? "" : ": ", why.c_str());
+    Destroy(d);
+    return nullptr;
+}
+
+Hmidiout OpenSynth(uint32_t uDeviceId) {
+    QuietFluidSynth();
+    TakeFluidError();
+    auto* d = new MidiOutDevice;
+    d->uDeviceId = uDeviceId;
+    d->pSettings = new_fluid_settings();
+    if (d->pSettings == nullptr) return Fail(d, "the synthesizer's settings cannot be made");
+    fluid_settings_setnum(d->pSettings, "synth.sample-rate", kSynthSampleRate);
+    fluid_settings_setnum(d->pSettings, "synth.gain", kSynthGain);
+    d->pSynth = new_fluid_synth(d->pSettings);
+    if (d->pSynth == nullptr) return Fail(d, "the synthesizer cannot be made");
+    if (!LoadSoundfont(d->pSynth))
+        return Fail(d, "no General MIDI soundfont (timgm6mb-soundfont) was found");
+    if (uDeviceId == kMidiDeviceSynth && !StartAudio(*d))
+        return Fail(d, "no audio output opens (tried pulseaudio, alsa, sdl2)");
+    return d;
+}
+
+void PlayOnSynth(fluid_synth_t* s, uint32_t nMsg) {
+    const int nStatus = int(nMsg & 0xFF);
+    const int nChannel = nStatus & 0x0F;
+    const int nData1 = int(nMsg >> 8) & 0x7F;
+    const int nData2 = int(nMsg >> 16) & 0x7F;
+    switch (nStatus & 0xF0) {
+        case 0x80:
+            fluid_synth_noteoff(s, nChannel, nData1);
+            break;
+        case 0x90:  // a velocity of 0 is a note-off
+            fluid_synth_noteon(s, nChannel, nData1, nData2);
+            break;
+        case 0xA0:
+            fluid_synth_key_pressure(s, nChannel, nData1, nData2);
+            break;
+        case 0xB0:
+            fluid_synth_cc(s, nChannel, nData1, nData2);
+            break;
+        case 0xC0:
+            fluid_synth_program_change(s, nChannel, nData1);
+            break;
+        case 0xD0:
+            fluid_synth_channel_pressure(s, nChannel, nData1);
+            break;
+        case 0xE0:
+            fluid_synth_pitch_bend(s, nChannel, nData1 | nData2 << 7);
+            break;
+        default:  // not a channel message
+            break;
+    }
+}
+
+}  // namespace
+
+std::string GmSoundfontPath() {
+    for (const char* pszPath : kSoundfonts) {
+        if (std::FILE* f = std::fopen(pszPath, "rb")) {
+            std::fclose(f);
+            return pszPath;
+        }
+    }
+    return {};
+}
+
+Hmidiout MidiOutOpen(uint32_t uDeviceId) {
+    szError[0] = '\0';
+    switch (uDeviceId) {
+        case kMidiDeviceSynth:
+        case kMidiDeviceOffline:
+            return OpenSynth(uDeviceId);
+        case kMidiDeviceRecorder: {
+            auto* d = new MidiOutDevice;
+            d->uDeviceId = uDeviceId;
+            Record(MidiOutCall::kOpen);
+            return d;
+        }
+        default:
+            std::snprintf(szError, sizeof szError, "there is no MIDI output device %u",
+                          unsigned(uDeviceId));
+            return nullptr;
+    }
+}
+
+const char* MidiOutError() {
+    return szError;
+}
+
+void MidiOutReset(Hmidiout h) {
+    if (h == nullptr) return;
+    if (h->pSynth != nullptr) fluid_synth_system_reset(h->pSynth);
+    if (h->uDeviceId == kMidiDeviceRecorder) Record(MidiOutCall::kReset);
+}
+
+void MidiOutShortMsg(Hmidiout h, uint32_t nMsg) {
+    if (h == nullptr) return;
+    if (h->pSynth != nullptr) PlayOnSynth(h->pSynth, nMsg);
+    if (h->uDeviceId == kMidiDeviceRecorder) Record(MidiOutCall::kShortMsg, nMsg);
+}
+
+void MidiOutClose(Hmidiout h) {
+    if (h == nullptr) return;
+    if (h->uDeviceId == kMidiDeviceRecorder) Record(MidiOutCall::kClose);
+    Destroy(h);
+}
+
+bool MidiOutRender(Hmidiout h, float* pStereo, int nFrames) {
+    if (h == nullptr || h->uDeviceId != kMidiDeviceOffline || nFrames <= 0) return false;
+    return fluid_synth_write_float(h->pSynth, nFrames, pStereo, 0, 2, pStereo, 1, 2) == FLUID_OK;
+}
+
+std::vector<MidiOutCall> RecordedMidiCalls() {
+    std::lock_guard<std::mutex> lock(recorderMutex);
+    return recordedCalls;
+}
+
+size_t RecordedMidiCallCount() {
+    std::lock_guard<std::mutex> lock(recorderMutex);
+    return recordedCalls.size();
+}
+
+void ClearRecordedMidiCalls() {
+    std::lock_guard<std::mutex> lock(recorderMutex);
+    recordedCalls.clear();
+}
+
+}  // namespace talvenor

@@ -1,0 +1,65 @@
+// MIDI output devices that take three-byte channel messages packed as
+// status | first data byte << 8 | second data byte << 16. A null device takes every call and
+// does nothing.
+#ifndef PLATFORM_MIDI_OUT_H
+#define PLATFORM_MIDI_OUT_H
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace talvenor {
+
+struct MidiOutDevice;
+using Hmidiout = MidiOutDevice*;
+
+// ---- devices ----------------------------------------------------------------------------------
+constexpr uint32_t kMidiDeviceSynth = 0;     // the General MIDI synthesizer, heard through the
+                                             // audio output (pulseaudio, else alsa, else sdl2)
+constexpr uint32_t kMidiDeviceOffline = 1;   // the same synthesizer with no audio output; its
+                                             // samples are pulled with MidiOutRender
+constexpr uint32_t kMidiDeviceRecorder = 2;  // keeps every call with its time (tests, timing)
+
+constexpr int kMidiChannels = 16;
+constexpr int kSynthSampleRate = 44100;
+// The synthesizer's output gain. FluidSynth's default of 0.2 leaves a General MIDI song some
+// 24 dB below full scale; 0.5 keeps a calm song clear of clipping and audible beside others.
+constexpr double kSynthGain = 0.5;
+
+// The General MIDI soundfont the synthesizer plays from; empty when none is installed.
+std::string GmSoundfontPath();
+// Opens a device; null when it cannot be opened (MidiOutError says why).
+Hmidiout MidiOutOpen(uint32_t uDeviceId);
+// Why the last MidiOutOpen failed, for the log.
+const char* MidiOutError();
+// Silences every sounding note at once and puts programs and controllers back to their defaults.
+void MidiOutReset(Hmidiout h);
+// Plays one channel message; bytes that are not a channel message are ignored.
+void MidiOutShortMsg(Hmidiout h, uint32_t nMsg);
+// Closes the device (its sound stops).
+void MidiOutClose(Hmidiout h);
+// Offline device: renders nFrames of interleaved stereo samples into pStereo; false on any other
+// device.
+bool MidiOutRender(Hmidiout h, float* pStereo, int nFrames);
+
+// Packs a channel message.
+constexpr uint32_t MidiShortMsg(uint8_t nStatus, uint8_t nData1, uint8_t nData2) {
+    return uint32_t(nStatus) | uint32_t(nData1) << 8 | uint32_t(nData2) << 16;
+}
+
+// ---- the recorder -----------------------------------------------------------------------------
+struct MidiOutCall {
+    enum Kind { kOpen, kShortMsg, kReset, kClose } kind;
+    uint32_t nMsg;  // kShortMsg only
+    std::chrono::steady_clock::time_point t;
+};
+
+// What the recorder devices were asked since the last clear, oldest first.
+std::vector<MidiOutCall> RecordedMidiCalls();
+size_t RecordedMidiCallCount();
+void ClearRecordedMidiCalls();
+
+}  // namespace talvenor
+
+#endif  // PLATFORM_MIDI_OUT_H
