@@ -1,10 +1,15 @@
-# The front door: make run, make test, make bench, make test-asan, make art-sheet.
+# The front door: make run, make test, make bench, make test-asan, make test-tsan, make fuzz,
+# make art-sheet.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_RUNS ?= 10000000
+FUZZ_JOBS ?= 1
 
-.PHONY: all deps configure build run test bench test-asan art-sheet clean
+.PHONY: all deps configure build run test bench test-asan test-tsan fuzz art-sheet clean
 
 all: build
 
@@ -34,9 +39,27 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
+# The music tests with the real timer thread, under ThreadSanitizer. FluidSynth loads its
+# soundfont on OpenMP threads that ThreadSanitizer cannot see into: one thread is enough here.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVENOR_TSAN=ON -DTALVENOR_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_music
+	OMP_NUM_THREADS=1 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  $(TSAN_BUILD)/tests/test_music
+
+# libFuzzer on the MIDI loader and playback: FUZZ_RUNS executions in all, over FUZZ_JOBS processes.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DTALVENOR_FUZZ=ON -DTALVENOR_TESTS=OFF -DTALVENOR_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_midi_file
+	mkdir -p $(FUZZ_BUILD)/corpus
+	cd $(FUZZ_BUILD) && ./tests/fuzz/fuzz_midi_file -runs=$$(( $(FUZZ_RUNS) / $(FUZZ_JOBS) )) \
+	  $$( [ $(FUZZ_JOBS) -gt 1 ] && echo -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) ) \
+	  -max_len=8192 -print_final_stats=1 corpus $(CURDIR)/tests/fuzz/corpus
+
 art-sheet: build
 	cmake --build $(BUILD) --target art-sheet
 	@echo "contact sheet: $(BUILD)/art-sheet.png"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -30,30 +30,49 @@ constexpr const char* kSoundfonts[] = {
 constexpr const char* kAudioDrivers[] = {"pulseaudio", "alsa", "sdl2"};
 constexpr size_t kErrorSize = 512;
 
-char szError[kErrorSize];    // why the last open failed (UI thread only)
-std::mutex fluidErrorMutex;  // FluidSynth may also report from its audio thread
-std::string lastFluidError;
+char szError[kErrorSize];  // why the last open failed (UI thread only)
 
-std::mutex recorderMutex;
-std::vector<MidiOutCall> recordedCalls;
+struct FluidErrors {
+    std::mutex mutex;  // FluidSynth may also report from its audio thread
+    std::string last;
+};
+
+// Never destroyed, like the recording below: a device may be closed by a static destructor.
+FluidErrors& Errors() {
+    static auto* e = new FluidErrors;
+    return *e;
+}
+
+struct Recording {
+    std::mutex mutex;  // the timer thread records too
+    std::vector<MidiOutCall> calls;
+};
+
+Recording& Recorder() {
+    static auto* r = new Recording;
+    return *r;
+}
 
 void Record(MidiOutCall::Kind kind, uint32_t nMsg = 0) {
     const auto t = std::chrono::steady_clock::now();
-    std::lock_guard<std::mutex> lock(recorderMutex);
-    recordedCalls.push_back({kind, nMsg, t});
+    Recording& r = Recorder();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.calls.push_back({kind, nMsg, t});
 }
 
 // FluidSynth writes its messages to stderr by default; the game keeps quiet and logs the reason
 // of a failed open itself.
 void KeepFluidError(int, const char* pszMessage, void*) {
-    std::lock_guard<std::mutex> lock(fluidErrorMutex);
-    lastFluidError = pszMessage;
+    FluidErrors& e = Errors();
+    std::lock_guard<std::mutex> lock(e.mutex);
+    e.last = pszMessage;
 }
 
 std::string TakeFluidError() {
-    std::lock_guard<std::mutex> lock(fluidErrorMutex);
+    FluidErrors& e = Errors();
+    std::lock_guard<std::mutex> lock(e.mutex);
     std::string s;
-    s.swap(lastFluidError);
+    s.swap(e.last);
     return s;
 }
 
@@ -209,18 +228,21 @@ bool MidiOutRender(Hmidiout h, float* pStereo, int nFrames) {
 }
 
 std::vector<MidiOutCall> RecordedMidiCalls() {
-    std::lock_guard<std::mutex> lock(recorderMutex);
-    return recordedCalls;
+    Recording& r = Recorder();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.calls;
 }
 
 size_t RecordedMidiCallCount() {
-    std::lock_guard<std::mutex> lock(recorderMutex);
-    return recordedCalls.size();
+    Recording& r = Recorder();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.calls.size();
 }
 
 void ClearRecordedMidiCalls() {
-    std::lock_guard<std::mutex> lock(recorderMutex);
-    recordedCalls.clear();
+    Recording& r = Recorder();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.calls.clear();
 }
 
 }  // namespace talvenor
