@@ -77,6 +77,13 @@ QString CreditsText() {
                 QString("  %1 (%2): %3\n").arg(kKindNames[k], -6).arg(c.name).arg(parts.join(", "));
         }
     }
+    t += "\nMusic\n";
+    t += "=====\n\n";
+    t += "\"chess.mid\", the background music, is our own composition for Talvenor, written\n";
+    t += "out note by note in tools/midigen and composed into the file at build time.\n";
+    t += "Copyright (c) 2026 The Talvenor developers. No third-party music is used. The game\n";
+    t += "plays it through the system's FluidSynth with a General MIDI soundfont installed\n";
+    t += "by the system (timgm6mb-soundfont); neither is part of this program.\n";
     t += "\nThis file is written by the art generator (artgen --credits NOTICE) from its "
          "character\n";
     t += "table in tools/artgen/characters.cpp; regenerate it after changing the table.\n";
