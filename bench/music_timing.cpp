@@ -1,6 +1,9 @@
 // How close to its 1 ms schedule the real timer thread sends the notes of one whole play of
 // chess.mid (about 107 s) to the recording device: p50, p99 and max of actual minus scheduled.
-// The tick each note is due in comes from the same play on the fake clock first.
+// The tick each note is due in comes from the same play on the fake clock first. The schedule's
+// start is not seen from outside (it lies a thread start before PlayFile returns), so each
+// error is counted from the earliest send: late_* = error - min error; raw_min_us tells how far
+// before the return of PlayFile that earliest send's schedule began.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,12 +71,15 @@ void BM_ChessMidSendTimes(benchmark::State& state) {
         seq.Close();
     }
     std::sort(errorsUs.begin(), errorsUs.end());
-    auto at = [&](double q) { return errorsUs[size_t(q * double(errorsUs.size() - 1))]; };
+    const double fFloor = errorsUs.front();
+    auto late = [&](double q) {
+        return errorsUs[size_t(q * double(errorsUs.size() - 1))] - fFloor;
+    };
     state.counters["notes"] = double(errorsUs.size());
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = errorsUs.back();
-    state.counters["min_us"] = errorsUs.front();
+    state.counters["late_p50_us"] = late(0.50);
+    state.counters["late_p99_us"] = late(0.99);
+    state.counters["late_max_us"] = late(1.0);
+    state.counters["raw_min_us"] = fFloor;
 }
 BENCHMARK(BM_ChessMidSendTimes)->Iterations(1)->Unit(benchmark::kSecond);
 
