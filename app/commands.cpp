@@ -13,6 +13,7 @@
 #include "art/piece_sets.h"
 #include "board/board_state.h"
 #include "diag/log.h"
+#include "music/music_state.h"
 
 namespace talvenor {
 
@@ -95,7 +96,10 @@ bool OnCommand(Hwnd hwnd, Menu* pMenu, uint32_t nCommand, intptr_t lParam) {
             RunDialog(hwnd, kDialogAbout, AboutDialogProc, 0);
             return true;
         case kCmdExit:
-            if (Ask(hwnd, "Are you sure?", "Quit")) PostMessage(hwnd, kWmClose, 0, 0);
+            if (Ask(hwnd, "Are you sure?", "Quit")) {
+                music.Close();
+                PostMessage(hwnd, kWmClose, 0, 0);
+            }
             return true;
         case kCmdRestartGame:
             WriteLog("LParam %i", int(lParam));
@@ -114,6 +118,19 @@ bool OnCommand(Hwnd hwnd, Menu* pMenu, uint32_t nCommand, intptr_t lParam) {
             // The box moves the check mark and reloads the art; the new game starts here.
             if (RunDialog(hwnd, kDialogCustomPieces, CustomPiecesProc, 0) == kIdOk)
                 StartGameForMode(hwnd, pMenu);
+            return true;
+        case kCmdMusicOn:
+            if (IsMenuChecked(pMenu, kCmdMusicOn)) return true;
+            CheckMenuItem(pMenu, kCmdMusicOn, true);
+            CheckMenuItem(pMenu, kCmdMusicOff, false);
+            music.bMusicOff = 0;
+            music.Play();
+            return true;
+        case kCmdMusicOff:
+            if (IsMenuChecked(pMenu, kCmdMusicOff)) return true;
+            CheckMenuItem(pMenu, kCmdMusicOff, true);
+            CheckMenuItem(pMenu, kCmdMusicOn, false);
+            music.TurnOff();
             return true;
         default:
             return false;

@@ -14,6 +14,7 @@
 #include "board/layout.h"
 #include "diag/display_mode.h"
 #include "diag/log.h"
+#include "music/music_state.h"
 
 namespace talvenor {
 
@@ -30,6 +31,7 @@ intptr_t MainWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
         case kWmCreate:
             return 0;
         case kWmDestroy:
+            music.Close();  // whatever path closed the window, no timer callback runs after this
             FreePieceArt();
             LeaveFullScreenMode();
             PostQuitMessage(0);
@@ -41,6 +43,7 @@ intptr_t MainWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
             DestroyWindow(hwnd);
             return 0;
         case kWmActivateApp:
+            music.OnActivateApp(wParam);
             return 0;
         case kWmCommand:
             OnCommand(hwnd, hMenuMain, uint32_t(wParam & 0xFFFF), lParam);

@@ -7,6 +7,7 @@
 #include "art/dialog_templates.h"
 #include "board/board_state.h"
 #include "board/layout.h"
+#include "music/music_state.h"
 #include "platform/resources.h"
 
 namespace talvenor {
@@ -24,6 +25,13 @@ struct ModeCaption {
 };
 constexpr ModeCaption kCaptions[] = {
     {kCmdHumanVsComputer, "Txt_HVC"}, {kCmdHumanVsHuman, "Txt_HVH"}, {kCmdSetUpBoard, "Txt_SUB"}};
+
+constexpr const char* kSongs[] = {"chess.mid"};
+
+// The start-up screen opening starts the music.
+void StartMusic() {
+    music.Start(kSongs, hwndMain);
+}
 
 }  // namespace
 
@@ -54,7 +62,7 @@ void OnPaint(Hwnd hwnd) {
     // The position is on screen before the start-up screen opens over it.
     if (bShowIntro) {
         bShowIntro = 0;
-        RunDialog(hwnd, kDialogStartup, StartupDialogProc, 0);
+        RunDialog(hwnd, kDialogStartup, StartupDialogProc, reinterpret_cast<intptr_t>(&StartMusic));
     }
 }
 

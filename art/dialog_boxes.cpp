@@ -29,10 +29,11 @@ void PaintStartupScreen(Hwnd hdlg) {
 
 }  // namespace
 
-intptr_t StartupDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t) {
+intptr_t StartupDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     switch (msg) {
         case kWmInitDialog:
             CenterDialog(hdlg, kDialogStartup, 0);
+            if (lParam != 0) reinterpret_cast<StartupAction>(lParam)();
             return 1;
         case kWmPaint:
             PaintStartupScreen(hdlg);

@@ -15,7 +15,9 @@
 #include "board/board_state.h"
 #include "board/drag_state.h"
 #include "board/geometry.h"
+#include "music/music_state.h"
 #include "platform/headless/headless.h"
+#include "platform/midi_out.h"
 
 namespace talvenor {
 
@@ -28,6 +30,7 @@ protected:
         ResetChessMenu();
         bSetupMode = 0;
         bShowIntro = 1;
+        midiSequencer.uDeviceId = kMidiDeviceRecorder;  // the start-up screen opens the device
         ASSERT_TRUE(CreateMainWindow());
         hwnd = hwndMain;
         NewGame(hwnd, ChessMenu());  // every variable back to its reset value

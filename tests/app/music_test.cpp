@@ -1,0 +1,191 @@
+// The music as the main window drives it: activation, "Music &On" and "Music O&ff", Exit and the
+// window's end, and a missing "chess.mid". A short song stands in for it in a scratch directory;
+// the timer runs on the fake clock and the device records.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/command_ids.h"
+#include "diag/diag_state.h"
+#include "platform/timer.h"
+#include "support/game_fixture.h"
+
+namespace talvenor {
+namespace {
+
+// Division 96, default tempo: note 60 at once and off after 48 ticks (250 ms), then the end.
+const std::vector<uint8_t> kShortSong = {
+    'M', 'T', 'h', 'd', 0,  0,    0,    6,    0,    1,    0,    1,    0,    96,   'M',  'T',  'r',
+    'k', 0,   0,   0,   12, 0x00, 0x90, 0x3C, 0x40, 0x30, 0x80, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+constexpr uint32_t kFirstNote = 0x403C90;
+
+class MusicInTheGame : public GameFixture {
+  protected:
+    std::filesystem::path old, dir;
+
+    // A scratch current directory, with the song as "chess.mid" unless bWithSong is false.
+    void Enter(bool bWithSong) {
+        old = std::filesystem::current_path();
+        dir = std::filesystem::temp_directory_path() /
+              ("talvenor-music-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        if (bWithSong)
+            std::ofstream("chess.mid", std::ios::binary)
+                .write(reinterpret_cast<const char*>(kShortSong.data()),
+                       std::streamsize(kShortSong.size()));
+        bLogEnabled = 1;
+        SetManualTimers(true);
+        music.Close();  // an earlier game in this process may have left the device open
+        music = Music{};
+        ClearRecordedMidiCalls();
+    }
+    void SetUp() override {
+        Enter(true);
+        GameFixture::SetUp();  // the start-up screen opens the device; inactive, nothing plays
+    }
+    void TearDown() override {
+        music.Close();
+        music = Music{};
+        SetManualTimers(false);
+        bLogEnabled = 0;
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(dir);
+    }
+
+    void Activate(int bActive) { MainWndProc(hwnd, kWmActivateApp, uintptr_t(bActive), 0); }
+    static bool Playing() { return ArmedTimerCount() == 1; }
+    // Whether the next tick sends the song's first note: it started from its beginning.
+    static bool FirstNoteNext() {
+        const size_t nBefore = RecordedMidiCallCount();
+        FireManualTimers();
+        const std::vector<MidiOutCall> calls = RecordedMidiCalls();
+        return std::any_of(calls.begin() + long(nBefore), calls.end(),
+                           [](const MidiOutCall& c) { return c.nMsg == kFirstNote; });
+    }
+    static int Count(MidiOutCall::Kind kind) {
+        const std::vector<MidiOutCall> calls = RecordedMidiCalls();
+        return int(std::count_if(calls.begin(), calls.end(),
+                                 [&](const MidiOutCall& c) { return c.kind == kind; }));
+    }
+    static std::string LogText() {
+        std::ifstream f("log.txt");
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    bool Checked(uint32_t nId) const { return IsMenuChecked(GetMenu(hwnd), nId); }
+};
+
+TEST_F(MusicInTheGame, PlaysWhileActiveAndStartsAgainFromTheBeginningOnReturn) {
+    EXPECT_EQ(Count(MidiOutCall::kOpen), 1);  // opened by the start-up screen
+    EXPECT_FALSE(Playing());
+    Activate(1);
+    EXPECT_TRUE(FirstNoteNext());
+    for (int i = 0; i < 100; ++i) FireManualTimers();  // well into the song
+
+    Activate(0);
+    EXPECT_FALSE(Playing());
+    EXPECT_EQ(RecordedMidiCalls().back().kind, MidiOutCall::kReset);  // silenced at once
+    Activate(1);
+    EXPECT_TRUE(FirstNoteNext());
+    EXPECT_NE(LogText().find("WM_ACTIVATEAPP 1"), std::string::npos);
+}
+
+TEST_F(MusicInTheGame, MusicOffStaysOffThroughActivationsUntilMusicOn) {
+    Activate(1);
+    ASSERT_TRUE(Playing());
+    Command(kCmdMusicOff);
+    EXPECT_TRUE(Checked(kCmdMusicOff));
+    EXPECT_FALSE(Checked(kCmdMusicOn));
+    EXPECT_FALSE(Playing());
+    Activate(0);
+    Activate(1);
+    EXPECT_FALSE(Playing());
+    Command(kCmdMusicOff);  // already checked: nothing
+    EXPECT_FALSE(Playing());
+
+    Command(kCmdMusicOn);
+    EXPECT_TRUE(Checked(kCmdMusicOn));
+    EXPECT_FALSE(Checked(kCmdMusicOff));
+    EXPECT_TRUE(FirstNoteNext());
+    for (int i = 0; i < 10; ++i) FireManualTimers();
+    const size_t nCalls = RecordedMidiCallCount();
+    Command(kCmdMusicOn);  // already checked: the song goes on, not from its start
+    EXPECT_FALSE(FirstNoteNext());
+    EXPECT_GE(RecordedMidiCallCount(), nCalls);
+    EXPECT_TRUE(Playing());
+}
+
+TEST_F(MusicInTheGame, MusicOnWhileInactivePlaysOnlyOnReturn) {
+    Command(kCmdMusicOff);
+    Command(kCmdMusicOn);
+    EXPECT_FALSE(Playing());
+    Activate(1);
+    EXPECT_TRUE(FirstNoteNext());
+}
+
+TEST_F(MusicInTheGame, ExitClosesTheMusicBeforeTheWindowAndTheWindowsEndFindsNothingLeft) {
+    Activate(1);
+    headless::QueueMessageBoxAnswer(kIdNo);
+    Command(kCmdExit);
+    EXPECT_TRUE(Playing());
+
+    headless::QueueMessageBoxAnswer(kIdYes);
+    MainWndProc(hwnd, kWmCommand, kCmdExit, 0);
+    EXPECT_FALSE(Playing());
+    EXPECT_EQ(RecordedMidiCalls().back().kind, MidiOutCall::kClose);
+    const int nResets = Count(MidiOutCall::kReset);
+    headless::DeliverPosted();  // WM_CLOSE, then WM_DESTROY closes the music once more
+    EXPECT_EQ(headless::QuitCode(), 0);
+    EXPECT_EQ(Count(MidiOutCall::kClose), 1);
+    EXPECT_EQ(Count(MidiOutCall::kReset), nResets);
+}
+
+TEST_F(MusicInTheGame, ClosingTheWindowStopsTheMusicAtOnce) {
+    Activate(1);
+    FireManualTimers();  // the first note sounds
+    MainWndProc(hwnd, kWmClose, 0, 0);
+    EXPECT_FALSE(Playing());
+    const std::vector<MidiOutCall> calls = RecordedMidiCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].kind, MidiOutCall::kReset);  // every note stopped
+    EXPECT_EQ(calls.back().kind, MidiOutCall::kClose);
+}
+
+class MusicWithoutItsFile : public MusicInTheGame {
+  protected:
+    void SetUp() override { Enter(false); }
+};
+
+TEST_F(MusicWithoutItsFile, IsLoggedTwiceAndNothingIsShown) {
+    // Showing the window makes the program active before the first paint opens the start-up
+    // screen, which starts the music: the song is asked for twice, with no path the first time.
+    headless::Reset();
+    ResetChessMenu();
+    bShowIntro = 1;
+    midiSequencer.uDeviceId = kMidiDeviceRecorder;
+    ASSERT_TRUE(CreateMainWindow());
+    hwnd = hwndMain;
+    NewGame(hwnd, ChessMenu());
+    Activate(1);
+    headless::DeliverPosted();
+    const std::string log = LogText();
+    const std::string line = "LoadMidiFile reports: File cannot be loaded for reading.\n";
+    size_t nFound = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++nFound;
+    EXPECT_EQ(nFound, 2u);
+    EXPECT_TRUE(headless::MessageBoxes().empty());
+    ASSERT_EQ(headless::Dialogs().size(), 1u);  // the start-up screen, and nothing else
+    EXPECT_FALSE(Playing());
+    EXPECT_TRUE(bBoardPlaced);  // the game goes on
+}
+
+}  // namespace
+}  // namespace talvenor
