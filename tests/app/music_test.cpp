@@ -2,17 +2,16 @@
 // window's end, and a missing "chess.mid". A short song stands in for it in a scratch directory;
 // the timer runs on the fake clock and the device records.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include "app/command_ids.h"
 #include "diag/diag_state.h"
 #include "platform/timer.h"
 #include "support/game_fixture.h"
+#include "support/scratch_cwd.h"
 
 namespace talvenor {
 namespace {
@@ -25,21 +24,13 @@ constexpr uint32_t kFirstNote = 0x403C90;
 
 class MusicInTheGame : public GameFixture {
   protected:
-    std::filesystem::path old, dir;
+    std::optional<ScratchCwd> scratch;  // the current directory for the test's life
 
     // A scratch current directory, with the song as "chess.mid" unless bWithSong is false.
     void Enter(bool bWithSong) {
-        old = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() /
-              ("talvenor-music-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
+        scratch.emplace();
         if (bWithSong)
-            std::ofstream("chess.mid", std::ios::binary)
-                .write(reinterpret_cast<const char*>(kShortSong.data()),
-                       std::streamsize(kShortSong.size()));
+            scratch->WriteFile("chess.mid", std::string(kShortSong.begin(), kShortSong.end()));
         bLogEnabled = 1;
         SetManualTimers(true);
         music.Close();  // an earlier game in this process may have left the device open
@@ -55,8 +46,7 @@ class MusicInTheGame : public GameFixture {
         music = Music{};
         SetManualTimers(false);
         bLogEnabled = 0;
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
+        scratch.reset();
     }
 
     void Activate(int bActive) { MainWndProc(hwnd, kWmActivateApp, uintptr_t(bActive), 0); }
@@ -74,12 +64,7 @@ class MusicInTheGame : public GameFixture {
         return int(std::count_if(calls.begin(), calls.end(),
                                  [&](const MidiOutCall& c) { return c.kind == kind; }));
     }
-    static std::string LogText() {
-        std::ifstream f("log.txt");
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
+    static std::string LogText() { return ScratchCwd::LogText(); }
     bool Checked(uint32_t nId) const { return IsMenuChecked(GetMenu(hwnd), nId); }
 };
 

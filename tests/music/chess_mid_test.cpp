@@ -199,7 +199,7 @@ std::vector<float> ReadWav(const std::string& path, int& nRate) {
 TEST_F(ChessMidTest, FluidsynthCommandRendersItNeitherClippedNorSilent) {
     ASSERT_EQ(std::system("fluidsynth --version > /dev/null 2>&1"), 0)
         << "the fluidsynth command is missing: tools/install-deps installs it";
-    const std::string wav = (dir / "chess.wav").string();
+    const std::string wav = scratch.dir / "chess.wav";
     const std::string command = "fluidsynth -ni -q -r 44100 -g " + std::to_string(kSynthGain) +
                                 " -F '" + wav + "' '" + GmSoundfontPath() + "' '" + kChessMid +
                                 "' > /dev/null 2>&1";

@@ -130,7 +130,7 @@ TEST_F(SequencerTest, AFileThatDoesNotLoadLeavesTheSongPlaying) {
                   "LoadMidiFile reports: Error encountered when reading the MIDI file header.\n"),
               std::string::npos);
     EXPECT_EQ(TickWhenSent(NoteOff(0, 60), 1000), 500);
-    EXPECT_EQ(seq.pszFile, (dir / "song.mid").string());
+    EXPECT_EQ(seq.pszFile, scratch.dir / "song.mid");
 }
 
 TEST_F(SequencerTest, OpeningTheDeviceResetsItAndGivesEveryChannelProgramZero) {

@@ -4,13 +4,10 @@
 #define TESTS_MUSIC_MUSIC_FIXTURE_H
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/midi_out.h"
 #include "platform/timer.h"
+#include "support/scratch_cwd.h"
 
 namespace talvenor {
 
@@ -60,21 +58,11 @@ constexpr uint32_t NoteOn(int nChannel, int nKey, int nVelocity) {
 // A scratch current directory with the log switched on; manual timers; the recorder cleared.
 class MusicFixture : public ::testing::Test {
   protected:
-    std::filesystem::path old, dir;
+    ScratchCwd scratch;  // the current directory for the test's life
 
     void SetUp() override {
         headless::Reset();
         headless::SetTickStep(0);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        old = std::filesystem::current_path();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        dir = std::filesystem::temp_directory_path() /
-              ("talvenor-music-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
         bLogEnabled = 1;
         SetManualTimers(true);
         ClearRecordedMidiCalls();
@@ -82,21 +70,12 @@ class MusicFixture : public ::testing::Test {
     void TearDown() override {
         SetManualTimers(false);
         bLogEnabled = 0;
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
     }
 
-    static std::string WriteFile(const std::string& name, const Bytes& bytes) {
-        std::ofstream(name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return (std::filesystem::current_path() / name).string();
+    std::string WriteFile(const std::string& name, const Bytes& bytes) const {
+        return scratch.WriteFile(name, std::string(bytes.begin(), bytes.end()));
     }
-    static std::string LogText() {
-        std::ifstream f("log.txt");
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
+    static std::string LogText() { return ScratchCwd::LogText(); }
     // The short messages recorded, in order.
     static std::vector<uint32_t> Sent() {
         std::vector<uint32_t> out;
