@@ -3,6 +3,7 @@
 #include "platform/midi_out.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <cstdio>
@@ -76,11 +77,26 @@ std::string TakeFluidError() {
     return s;
 }
 
+// ALSA prints its own complaints (no card, no default device) to stderr as the alsa output is
+// tried. Its library is already loaded with FluidSynth's; it is looked up rather than linked.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (lib == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto setHandler =
+            reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler")))
+        setHandler(IgnoreAlsaError);
+    dlclose(lib);
+}
+
 void QuietFluidSynth() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int nLevel = FLUID_PANIC; nLevel < LAST_LOG_LEVEL; ++nLevel)
             fluid_set_log_function(nLevel, nLevel <= FLUID_ERR ? KeepFluidError : nullptr, nullptr);
+        QuietAlsa();
     });
 }
 

@@ -125,7 +125,8 @@ prepare_long_runtime_dir() {
 }
 check_long_runtime_dir() {
     [ -S "$OWN_TMP/$STEM.sock" ] || fail "no socket in $OWN_TMP"
-    [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] || fail "files in the long runtime directory"
+    # The sound client library keeps a folder of its own there ("pulse"), whatever the game does.
+    [ -z "$(ls -A "$XDG_RUNTIME_DIR" | grep -vx pulse)" ] || fail "files in the long runtime directory"
 }
 
 # Someone else made the temporary candidate first: the cache one is used, and said.
