@@ -46,7 +46,7 @@ QString CreditsText() {
     t += "===================\n\n";
     t += "The piece pictures, the program icon and the start-up picture are drawn at build time\n";
     t += "(tools/artgen) from icons of two packages, recoloured, combined and reduced to the\n";
-    t += "pieces' sizes (a few pieces are drawn pixel by pixel instead, see the list below):\n\n";
+    t += "pieces' sizes (many pieces are drawn pixel by pixel instead, see the list below):\n\n";
     t += "* Game Icons (npm @iconify-json/game-icons 1.2.4), https://game-icons.net\n";
     t += "  by Lorc, Delapouite and the other game-icons.net contributors,\n";
     t += "  https://github.com/game-icons/icons\n";
