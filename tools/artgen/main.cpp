@@ -11,6 +11,7 @@
 #include "characters.h"
 #include "contact_sheet.h"
 #include "credits.h"
+#include "desktop_icons.h"
 #include "icon_library.h"
 #include "pack_writer.h"
 #include "piece_drawing.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
          "file"});
     parser.addOption(
         {"preview", "Draw the listed icons (comma separated) large into a PNG.", "refs"});
+    parser.addOption({"desktop-icons", "Also write the desktop's theme icons here.", "dir"});
     parser.process(app);
     const QString outDir = parser.value("out");
     if (outDir.isEmpty()) {
@@ -122,6 +124,10 @@ int main(int argc, char** argv) {
         QFile file(parser.value("characters"));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
         file.write(artgen::CharacterListing().toUtf8());
+    }
+    if (parser.isSet("desktop-icons")) {
+        QDir().mkpath(parser.value("desktop-icons"));
+        if (!artgen::WriteDesktopIcons(icons, parser.value("desktop-icons"))) return 1;
     }
     if (parser.isSet("credits")) {
         QFile file(parser.value("credits"));

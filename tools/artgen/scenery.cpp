@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "characters.h"
+#include "desktop_icons.h"
 #include "piece_drawing.h"
 
 namespace artgen {
@@ -255,8 +256,7 @@ QImage Cursor(QRgb fill, QRgb outline) {
 }
 
 QImage ProgramIcon(const IconLibrary& icons) {
-    const Character& knight = ArtSets().back().characters[4];
-    const PieceArt art = PaintFigure(ComposeFigure(icons, knight, 32, 32, 1), false, 0xC8A060);
+    const PieceArt art = ProgramIconArt(icons, 32);
     QImage img = art.image;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
