@@ -1,15 +1,18 @@
 # The front door: make run, make test, make bench, make test-asan, make test-tsan, make fuzz,
-# make art-sheet.
+# make art-sheet, make install, make deb.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 FUZZ_RUNS ?= 10000000
 FUZZ_JOBS ?= 1
 
-.PHONY: all deps configure build run test bench test-asan test-tsan fuzz art-sheet clean
+.PHONY: all deps configure build run test bench test-asan test-tsan fuzz art-sheet install install-strip \
+  deb clean
 
 all: build
 
@@ -17,7 +20,7 @@ deps:
 	@tools/install-deps
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 
 configure: deps $(BUILD)/CMakeCache.txt
 
@@ -60,6 +63,18 @@ fuzz: deps
 art-sheet: build
 	cmake --build $(BUILD) --target art-sheet
 	@echo "contact sheet: $(BUILD)/art-sheet.png"
+
+# The prefix is applied at install time, so PREFIX may differ from the one configured.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+install-strip: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# $(BUILD)/packages/talvenor_<version>_<arch>.deb, for /usr.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/packages/*.deb
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

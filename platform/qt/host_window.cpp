@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/install_paths.h"
 #include "platform/menu.h"
 #include "platform/qt/qt_host.h"
 #include "platform/resources.h"
@@ -335,6 +336,8 @@ bool StartHost(int& argc, char** argv) {
     if (s.app) return true;
     if (!qt::CanOpenDisplay()) return false;
     QApplication::setApplicationName("talvenor");
+    // Ties the windows to the menu entry where the desktop matches them by id (Wayland's app id).
+    QApplication::setDesktopFileName(kDesktopId);
     qt::CatchDisplayFailure(true);
     s.app = std::make_unique<QApplication>(argc, argv);
     qt::CatchDisplayFailure(false);

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder and checks it without installing it: its name,
+# its control fields (the libraries found by shlibdeps, the soundfont), and the same tree as an
+# install holds, under /usr, owned by root, with the menu entry and man page written for /usr.
+# $1: the build folder, $2: the version, $3: the desktop id, $4: 1 when the build composes chess.mid.
+set -euo pipefail
+source "$(dirname "$0")/lib/tree.bash"
+build=$1 version=$2 id=$3 music=$4
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+(cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) ||
+    { cat "$scratch/cpack.log" >&2; fail "cpack"; }
+deb="$scratch/out/talvenor_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$scratch/out")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = talvenor ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+depends=$(field Depends)
+for want in "timgm6mb-soundfont" "libqt6widgets6 (>=" "libqt6gui6 (>=" "libc6 (>="; do
+    [[ "$depends" == *"$want"* ]] || fail "Depends lacks $want: $depends"
+done
+[ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"
+
+# The files under /usr are exactly an install's tree; every entry belongs to root, directories
+# and the executable are 0755, the rest 0644.
+dpkg-deb -c "$deb" >"$scratch/list"
+diff <(expected_tree "$id" "$music") \
+    <(awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' "$scratch/list" | LC_ALL=C sort) ||
+    fail "the package's files differ from an install's (< expected, > packaged)"
+awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$scratch/list" ||
+    fail "entries not owned by root"
+awk '{ want = ($1 ~ /^d/ || $6 == "./usr/games/talvenor") ? "rwxr-xr-x" : "rw-r--r--"
+       if (substr($1, 2) != want) { print; bad = 1 } } END { exit bad }' "$scratch/list" ||
+    fail "entries with other modes"
+
+dpkg-deb -x "$deb" "$scratch/root"
+check_prefixed_files "$scratch/root/usr/share/applications/$id.desktop" /usr/games/talvenor \
+    "$scratch/root/usr/share/man/man6/talvenor.6.gz" /usr/share/talvenor
+file "$scratch/root/usr/games/talvenor" | grep -q ', stripped' || fail "the executable is not stripped"
+echo "PASS: $(basename "$deb"), $(field Installed-Size) KiB installed, Depends: $depends"
