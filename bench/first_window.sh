@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Time from starting the game to its first visible TALVENOR window, under a private Xvfb: the
-# median and the fastest of RUNS starts (default 10) for each command given, each started from
-# a fresh empty folder with a fresh runtime folder (so the single-instance lock is its own).
+# median and the fastest of RUNS starts (default 10) of each command given, each start from a
+# fresh empty folder with a fresh runtime folder (so the single-instance lock is its own).
 # Usage: bench/first_window.sh [RUNS=n] "<command>"...   e.g. the menu entry's Exec line and
 # build/run/talvenor.
 set -euo pipefail
@@ -27,16 +27,19 @@ one_start() {
     echo "$ms"
 }
 
-for command in "$@"; do
-    times=()
-    for ((i = 0; i < runs; i++)); do
+# The commands take turns, so that a change in the machine's load falls on all of them alike.
+declare -A times
+for ((i = 0; i < runs; i++)); do
+    for command in "$@"; do
         XDG_RUNTIME_DIR=$(mktemp -d)
         chmod 700 "$XDG_RUNTIME_DIR"
         export XDG_RUNTIME_DIR
         dir=$(mktemp -d)
-        times+=("$(one_start "$command" "$dir")")
+        times[$command]+="$(one_start "$command" "$dir") "
         rm -rf "$dir" "$XDG_RUNTIME_DIR"
     done
-    sorted=($(printf '%s\n' "${times[@]}" | sort -n))
+done
+for command in "$@"; do
+    sorted=($(printf '%s\n' ${times[$command]} | sort -n))
     echo "$command: median ${sorted[$((runs / 2))]} ms, fastest ${sorted[0]} ms over $runs starts"
 done
