@@ -5,7 +5,7 @@
 # $1: the build folder, $2: the version, $3: the desktop id, $4: 1 when the build composes chess.mid.
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/../gui/lib/session.bash"  # extract_resource
+source "$here/../gui/lib/session.bash"  # extract_resources
 source "$here/lib/tree.bash"
 build=$1 version=$2 id=$3 music=$4
 scratch=$(mktemp -d)
@@ -71,7 +71,7 @@ for size in 16 24 32 48 64 128 256; do
         fail "$png: $(identify -format '%w x %h, alpha %A' "$png")"
 done
 flat() { convert "$1" -background '#40A040' -flatten "$2"; }
-extract_resource "$build/art/talvenor.pak" ChessIcon "$scratch/ChessIcon.bmp"
+extract_resources "$build/art/talvenor.pak" "$scratch" ChessIcon
 convert "$scratch/ChessIcon.bmp" -transparent '#FF00FF' "$scratch/keyed.png"
 flat "$scratch/keyed.png" "$scratch/a.png"
 flat "$ROOT/share/icons/hicolor/32x32/apps/$id.png" "$scratch/b.png"
