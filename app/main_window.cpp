@@ -1,10 +1,12 @@
 // Start-up, the main window procedure's dispatch and the orderly end.
 #include "app/main_window.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "app/app_state.h"
 #include "app/command_ids.h"
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "app/main_menu.h"
 #include "app/mouse.h"
@@ -79,6 +81,12 @@ bool CreateMainWindow() {
 }
 
 int TalvenorMain(int argc, char** argv) {
+    const CommandLineAnswer answer = ReadCommandLine(argc, argv);
+    if (!answer.bStartGame) {
+        std::fputs(answer.output.c_str(), stdout);
+        std::fputs(answer.error.c_str(), stderr);
+        return answer.nExitCode;
+    }
     const std::string name = InstanceMutexName();
     WriteLog("%s", name.c_str());
     // Before any window system is touched: a later start needs no display to raise the first.

@@ -4,29 +4,27 @@
 #include "diag/log.h"
 #include "music/music_state.h"
 #include "platform/files.h"
+#include "platform/install_paths.h"
 
 namespace talvenor {
 
 Music music;
 
-namespace {
-
-// The song in the current directory, else beside the executable; a song found in neither is
-// looked for in the current directory, where the loader reports it missing.
-std::string FindSong(const char* pszName) {
-    const std::string here = GetCurrentDirectory() + "/" + pszName;
+std::string FindSong(const char* pszName, const std::string& currentDir,
+                     const std::string& programDir) {
+    const std::string here = currentDir + "/" + pszName;
     if (IsReadableFile(here)) return here;
-    const std::string besideProgram = GetExecutableDirectory() + "/" + pszName;
-    if (IsReadableFile(besideProgram)) return besideProgram;
+    for (const std::string& folder : {programDir + "/" + kDataDirFromExecutable, programDir}) {
+        const std::string there = folder + "/" + pszName;
+        if (IsReadableFile(there)) return there;
+    }
     return here;
 }
-
-}  // namespace
 
 void Music::Start(std::span<const char* const> names, Hwnd hwnd) {
     for (size_t i = 0; i < names.size() && i < aSongs.size(); ++i) {
         aSongs[i].pszName = names[i];
-        aSongs[i].szPath = FindSong(names[i]);
+        aSongs[i].szPath = FindSong(names[i], GetCurrentDirectory(), GetExecutableDirectory());
     }
     midiSequencer.OpenDevice(hwnd);
     Play();

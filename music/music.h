@@ -14,6 +14,13 @@ namespace talvenor {
 
 constexpr int kSongCount = 1;
 
+// Where a song is played from: the current directory first; else the installed data folder (a
+// start from the desktop menu runs in the user's home), else beside the executable (a build
+// tree); a song found nowhere is looked for in the current directory, where the loader reports
+// it missing.
+std::string FindSong(const char* pszName, const std::string& currentDir,
+                     const std::string& programDir);
+
 class MusicSong {
   public:
     MusicSong() = default;
@@ -27,8 +34,7 @@ class MusicSong {
 
 class Music {
   public:
-    // Finds each named song (the current directory first, then beside the executable), opens the
-    // MIDI device and plays.
+    // Finds each named song (FindSong), opens the MIDI device and plays.
     void Start(std::span<const char* const> names, Hwnd hwnd);
     // Plays the current song from its start while the program is active and the music is on.
     void Play();

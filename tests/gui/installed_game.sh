@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed game: the build installed into a scratch folder (DESTDIR) and started as its menu
 # entry starts it, from a folder of its own: its window is the menu entry's (the class the entry
-# names), and the start position shows once the start-up screen is gone.
+# names), it plays the installed "chess.mid", and the start position shows once the start-up
+# screen is gone.
 set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 in_xvfb "$@"
@@ -19,13 +20,26 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 home=$WORK_DIR/home
 mkdir -p "$home"
 cd "$home"
-"$root$exec_line" >"$WORK_DIR/game-0.log" 2>&1 &
-GAME_PID=$!
+# Traced, to see which "chess.mid" it opens.
+strace -f --seccomp-bpf -e trace=openat -o "$WORK_DIR/trace.txt" "$root$exec_line" >"$WORK_DIR/game-0.log" 2>&1 &
+GAME_PIDS+=("$!")
+deadline=$((SECONDS + 5))
+until GAME_PID=$(pgrep -P "$!" -x talvenor); do
+    ((SECONDS < deadline)) || fail "the traced game did not start"
+    sleep 0.05
+done
 GAME_PIDS+=("$GAME_PID")
 main=$(wait_for_main_window "$GAME_PID")
 xprop -id "$main" WM_CLASS | grep -qF "\"$wm_class\"" ||
     fail "the window's class ($(xprop -id "$main" WM_CLASS)) is not the entry's $wm_class"
 intro=$(wait_for_dialog "$GAME_PID" "$main")
+song=$root/usr/share/talvenor/chess.mid
+[ -f "$song" ] || fail "no chess.mid installed"
+deadline=$((SECONDS + 5))
+until grep -E "openat\(.*share/talvenor/chess\.mid\".* = [0-9]+$" "$WORK_DIR/trace.txt" >/dev/null; do
+    ((SECONDS < deadline)) || fail "the game started from $home never opened the installed chess.mid"
+    sleep 0.1
+done
 keys_to "$intro" Return
 wait_until_gone "$intro"
 sleep 0.5
@@ -38,4 +52,4 @@ rook=$(tile_difference 0 "$WORK_DIR/screen.png")
 empty=$(tile_difference 27 "$WORK_DIR/screen.png")
 ((rook >= 150 && empty <= 20)) || fail "no start position on screen (a1 $rook, d4 $empty)"
 kill -0 "$GAME_PID" || fail "the game ended"
-echo "PASS: the installed game started from $home as its menu entry says"
+echo "PASS: the installed game started from $home as its menu entry says, with its music"
