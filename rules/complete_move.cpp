@@ -9,6 +9,7 @@
 #include "board/slots.h"
 #include "board/turn.h"
 #include "engine/directions.h"
+#include "rules/castling.h"
 #include "rules/en_passant.h"
 #include "rules/promotion.h"
 #include "rules/rules_state.h"
@@ -36,21 +37,6 @@ const MoveCounter kMoveCounters[] = {
     {kSlotRookA8, &nMovesRookA8, &bRookA8Moved},
 };
 
-// A castling's rook move, in the order the rooks are moved.
-struct RookMove {
-    int32_t* pInProgress;
-    int nRook;
-    int32_t nTo;
-    int32_t* pDone;
-};
-
-const RookMove kRookMoves[] = {
-    {&bCastlingWhiteShort, kSlotRookH1, 40, &bCastledWhiteShort},
-    {&bCastlingBlackShort, kSlotRookH8, 47, &bCastledBlackShort},
-    {&bCastlingWhiteLong, kSlotRookA1, 24, &bCastledWhiteLong},
-    {&bCastlingBlackLong, kSlotRookA8, 31, &bCastledBlackLong},
-};
-
 // Waits without handling any message.
 void PauseQuarterSecond() {
     const uint32_t nStart = GetTickCount();
@@ -66,17 +52,17 @@ void LoseCastlingAfterCheck(int32_t& bLost, int32_t bWasChecked, int32_t& nMoves
 }  // namespace
 
 void MoveCastlingRooks(Hwnd hwnd) {
-    for (const RookMove& m : kRookMoves) {
-        if (!*m.pInProgress) continue;
-        Sprite& rook = aPieces[m.nRook];
+    for (const Castling& c : kCastlings) {
+        if (!*c.pInProgress) continue;
+        Sprite& rook = aPieces[c.nRook];
         int32_t x, y;
-        CentreIn(SquareRect(m.nTo), rook.nWidth, rook.nHeight, x, y);
+        CentreIn(SquareRect(c.nRookTo), rook.nWidth, rook.nHeight, x, y);
         {
             WindowDc dc(hwnd);
             rook.MoveTo(*dc, x, y);
         }
-        *m.pDone = 1;
-        *m.pInProgress = 0;
+        *c.pDone = 1;
+        *c.pInProgress = 0;
     }
 }
 
@@ -85,6 +71,11 @@ void CountKingRookMoves() {
         if (nDragSlot != c.nSlot || *c.pMoved) continue;
         if (++*c.pMoves > 1) *c.pMoved = 1;
     }
+}
+
+void UncountKingRookMove(int nSlot) {
+    for (const MoveCounter& c : kMoveCounters)
+        if (nSlot == c.nSlot && !*c.pMoved) --*c.pMoves;
 }
 
 void SettleCaptureAndTurn(Menu*) {

@@ -14,6 +14,8 @@ namespace talvenor {
 void CompleteHumanMove(Menu* pMenu, Hwnd hwnd, PromotionBox pBox);
 // Counts a completed move of a king or corner rook; the second marks it as moved.
 void CountKingRookMoves();
+// Takes back the count of a king's or corner rook's move while it is not yet marked as moved.
+void UncountKingRookMove(int nSlot);
 // Closes the capture record of the move (-1 when it captured nothing) and toggles the turn.
 void SettleCaptureAndTurn(Menu* pMenu);
 // Moves the rook of each castling in progress beside its king and marks that castling done.

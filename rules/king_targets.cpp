@@ -2,8 +2,7 @@
 // (short) and -8 (long) walkers.
 #include "board/board_state.h"
 #include "board/probes.h"
-#include "board/slots.h"
-#include "engine/attack_maps.h"
+#include "rules/castling.h"
 #include "rules/rules_state.h"
 #include "rules/targets.h"
 #include "rules/walkers.h"
@@ -11,80 +10,6 @@
 namespace talvenor {
 
 namespace {
-
-// One castling: the king's start, the squares that must be empty (those after the rook probe
-// are tested after it), the rook and the preconditions.
-struct Castling {
-    int32_t nKingSquare;
-    int32_t aEmptyBefore[2];
-    int32_t nRookSquare;
-    int nRookSlot;
-    int32_t nEmptyAfter;  // -1 when none
-    int32_t* pRookMoved;
-    int32_t* pKingMoved;
-    int32_t* pCastlingLost;
-    bool (*pKingAttacked)();
-    bool (*pPathAttacked)();
-    int32_t nOffered;
-    int32_t* pOffer;
-};
-
-const Castling kWhiteShort{
-    .nKingSquare = 32,
-    .aEmptyBefore = {40, 48},
-    .nRookSquare = 56,
-    .nRookSlot = kSlotRookH1,
-    .nEmptyAfter = -1,
-    .pRookMoved = &bRookH1Moved,
-    .pKingMoved = &bWhiteKingMoved,
-    .pCastlingLost = &bWhiteCastlingLost,
-    .pKingAttacked = IsWhiteKingAttacked,
-    .pPathAttacked = IsWhiteShortPathAttacked,
-    .nOffered = 48,
-    .pOffer = &bCastleOfferWhiteShort,
-};
-const Castling kWhiteLong{
-    .nKingSquare = 32,
-    .aEmptyBefore = {16, 8},
-    .nRookSquare = 0,
-    .nRookSlot = kSlotRookA1,
-    .nEmptyAfter = 24,
-    .pRookMoved = &bRookA1Moved,
-    .pKingMoved = &bWhiteKingMoved,
-    .pCastlingLost = &bWhiteCastlingLost,
-    .pKingAttacked = IsWhiteKingAttacked,
-    .pPathAttacked = IsWhiteLongPathAttacked,
-    .nOffered = 16,
-    .pOffer = &bCastleOfferWhiteLong,
-};
-const Castling kBlackShort{
-    .nKingSquare = 39,
-    .aEmptyBefore = {47, 55},
-    .nRookSquare = 63,
-    .nRookSlot = kSlotRookH8,
-    .nEmptyAfter = -1,
-    .pRookMoved = &bRookH8Moved,
-    .pKingMoved = &bBlackKingMoved,
-    .pCastlingLost = &bBlackCastlingLost,
-    .pKingAttacked = IsBlackKingAttacked,
-    .pPathAttacked = IsBlackShortPathAttacked,
-    .nOffered = 55,
-    .pOffer = &bCastleOfferBlackShort,
-};
-const Castling kBlackLong{
-    .nKingSquare = 39,
-    .aEmptyBefore = {23, 15},
-    .nRookSquare = 7,
-    .nRookSlot = kSlotRookA8,
-    .nEmptyAfter = 31,
-    .pRookMoved = &bRookA8Moved,
-    .pKingMoved = &bBlackKingMoved,
-    .pCastlingLost = &bBlackCastlingLost,
-    .pKingAttacked = IsBlackKingAttacked,
-    .pPathAttacked = IsBlackLongPathAttacked,
-    .nOffered = 23,
-    .pOffer = &bCastleOfferBlackLong,
-};
 
 bool ProbeEmpty(int32_t nSquare) {
     ProbeSquareForMove(nSquare);
@@ -98,21 +23,21 @@ void OfferCastling(int32_t s, const Castling& c, Hwnd hwnd) {
     bool bAll = ProbeEmpty(c.aEmptyBefore[0]);
     bAll = ProbeEmpty(c.aEmptyBefore[1]) && bAll;
     ProbeSquareForMove(c.nRookSquare);
-    bAll = bProbeOccupied && !bProbeIsSelf && nProbeSlot == c.nRookSlot && bAll;
+    bAll = bProbeOccupied && !bProbeIsSelf && nProbeSlot == c.nRook && bAll;
     if (c.nEmptyAfter >= 0) bAll = ProbeEmpty(c.nEmptyAfter) && bAll;
     bAll = !*c.pRookMoved && !*c.pKingMoved && !*c.pCastlingLost && bAll;
     bAll = !c.pKingAttacked() && bAll;
     bAll = !c.pPathAttacked() && bAll;
     if (!bAll) return;
-    LightTarget(c.nOffered, hwnd);
+    LightTarget(c.nKingTo, hwnd);
     *c.pOffer = 1;
 }
 
 // Repaints the castling square plain; the king dropped there is drawn when the move completes.
 void ClearCastlingSquare(int32_t s, const Castling& c, Hwnd hwnd) {
-    if (s != c.nKingSquare || !aTargetMap[c.nOffered]) return;
-    DrawSquareTile(c.nOffered, hwnd);
-    aTargetMap[c.nOffered] = 0;
+    if (s != c.nKingSquare || !aTargetMap[c.nKingTo]) return;
+    DrawSquareTile(c.nKingTo, hwnd);
+    aTargetMap[c.nKingTo] = 0;
 }
 
 // The +8 or -8 walker: its castling (offered or cleared) before its ordinary step.
@@ -137,10 +62,10 @@ void King(bool bWhite, const Castling& cShort, const Castling& cLong, Hwnd hwnd)
 }  // namespace
 
 void WhiteKingTargets(Hwnd hwnd) {
-    King(true, kWhiteShort, kWhiteLong, hwnd);
+    King(true, kCastlings[kWhiteShortCastling], kCastlings[kWhiteLongCastling], hwnd);
 }
 void BlackKingTargets(Hwnd hwnd) {
-    King(false, kBlackShort, kBlackLong, hwnd);
+    King(false, kCastlings[kBlackShortCastling], kCastlings[kBlackLongCastling], hwnd);
 }
 
 }  // namespace talvenor
