@@ -69,6 +69,25 @@ void ComputeWhiteAttacks() {
     Scan(kWhiteScan);
 }
 
+void AddPieceAttacks(int nSlot) {
+    switch (KindOfSlot(nSlot)) {
+        case kPawn:
+            return AddPawnAttacks(nSlot);
+        case kRook:
+            return AddRookAttacks(nSlot);
+        case kKnight:
+            return AddKnightAttacks(nSlot);
+        case kBishop:
+            return AddBishopAttacks(nSlot);
+        case kQueen:
+            return AddQueenAttacks(nSlot);
+        case kKing:
+            return AddKingAttacks(nSlot);
+        default:
+            return;
+    }
+}
+
 int32_t CountChecksOnWhite() {
     nChecksOnWhite = 0;
     ComputeBlackAttacks();

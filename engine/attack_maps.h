@@ -23,6 +23,8 @@ void AddKnightAttacks(int nSlot);
 void AddBishopAttacks(int nSlot);
 void AddQueenAttacks(int nSlot);
 void AddKingAttacks(int nSlot);
+// Scans one piece with the scan of its kind; a slot of no kind scans nothing.
+void AddPieceAttacks(int nSlot);
 
 // Zeroes nChecksOnWhite, runs Black's scan and returns the number of checks on the white king.
 int32_t CountChecksOnWhite();

@@ -33,12 +33,44 @@ std::array<SquareMap, kPlayableSlotCount> aSlotTargetMaps{};
 SquareMap* pWhiteSlotTargets = &aSlotTargetMaps[0];
 SquareMap* pBlackSlotTargets = &aSlotTargetMaps[8];
 
+int32_t nPinnerSquare = -1;
+int32_t nPinnerSlot = -1;
+int32_t bWhiteTargetPinned = 0;
+int32_t bBlackTargetPinned = 0;
+int32_t bRecordPinRay = 0;
+SquareMap aWhitePinnerScratch{};
+SquareMap aWhitePinnerRay{};
+SquareMap aBlackPinnerScratch{};
+SquareMap aBlackPinnerRay{};
+
+EscapeSet abWhiteEscape{};
+EscapeSet abBlackEscape{};
+int32_t bEscapeBlock = 0;
+int32_t bEscapeKingTakes = 0;
+int32_t bEscapeKingMoves = 0;
+int32_t bEscapeTakeAttacker = 0;
+int32_t bStalemateTest = 0;
+int32_t bPickEscape = 0;
+SquareMap aWhiteKingFreeMap{};
+SquareMap aBlackKingFreeMap{};
+SquareMap aBlackKingSafeMap{};
+int32_t nWhiteKingFoes = 0;
+int32_t nWhiteKingGuardedFoes = 0;
+int32_t nBlackKingFoes = 0;
+int32_t nBlackKingGuardedFoes = 0;
+
+int32_t nChosenSquare = -1;
+int32_t nEscapeSlot = -1;
+
 int32_t nComputerSlot = -1;
 
 void ResetEngineState() {
-    for (SquareMap* p : {&aWhiteAttackMap, &aBlackAttackMap, &aWhiteThreatMap, &aBlackThreatMap,
-                         &aWhiteDefendedMap, &aBlackDefendedMap, &aWhiteTakesMap, &aBlackTakesMap,
-                         &aWhitePieceTakesMap, &aBlackPieceTakesMap, &aLineScratch, &aCheckLineMap})
+    for (SquareMap* p :
+         {&aWhiteAttackMap, &aBlackAttackMap, &aWhiteThreatMap, &aBlackThreatMap,
+          &aWhiteDefendedMap, &aBlackDefendedMap, &aWhiteTakesMap, &aBlackTakesMap,
+          &aWhitePieceTakesMap, &aBlackPieceTakesMap, &aLineScratch, &aCheckLineMap,
+          &aWhitePinnerScratch, &aWhitePinnerRay, &aBlackPinnerScratch, &aBlackPinnerRay,
+          &aWhiteKingFreeMap, &aBlackKingFreeMap, &aBlackKingSafeMap})
         p->fill(0);
     for (SlotFlags* p : {&abBlackHasMove, &abWhiteHasMove, &abBlackMovable, &abBlackPinCandidate,
                          &abWhitePinCandidate})
@@ -48,6 +80,14 @@ void ResetEngineState() {
     nCheckingSlot = -1;
     nSquareCheckingWhite = -1;
     nSquareCheckingBlack = -1;
+
+    nPinnerSquare = nPinnerSlot = -1;
+    bWhiteTargetPinned = bBlackTargetPinned = bRecordPinRay = 0;
+
+    bEscapeBlock = bEscapeKingTakes = bEscapeKingMoves = bEscapeTakeAttacker = 0;
+    bStalemateTest = bPickEscape = 0;
+    nWhiteKingFoes = nWhiteKingGuardedFoes = nBlackKingFoes = nBlackKingGuardedFoes = 0;
+    nChosenSquare = nEscapeSlot = -1;
 }
 
 }  // namespace talvenor

@@ -46,10 +46,51 @@ extern std::array<SquareMap, kPlayableSlotCount> aSlotTargetMaps;
 extern SquareMap* pWhiteSlotTargets;  // the current white slot's map
 extern SquareMap* pBlackSlotTargets;  // the current black slot's map
 
+// ---- pins: the walks of the line pieces -----------------------------------------------------
+extern int32_t nPinnerSquare;  // the pinning piece a walk in record mode found; -1 when none
+extern int32_t nPinnerSlot;
+extern int32_t bWhiteTargetPinned;     // the target of FindBlackPins lies on a pinning line
+extern int32_t bBlackTargetPinned;     // the target of FindWhitePins lies on a pinning line
+extern int32_t bRecordPinRay;          // 1: a walk that finds its target pinned records the line
+extern SquareMap aWhitePinnerScratch;  // empty squares of the white line piece's walk
+extern SquareMap aWhitePinnerRay;      // the recorded line of a white pinner
+extern SquareMap aBlackPinnerScratch;
+extern SquareMap aBlackPinnerRay;
+
+// ---- ways out of check ----------------------------------------------------------------------
+// The four ways, in the order they are tested.
+constexpr int kEscapeBlock = 0;
+constexpr int kEscapeKingTakes = 1;
+constexpr int kEscapeKingMoves = 2;
+constexpr int kEscapeTakeAttacker = 3;
+constexpr int kEscapeCount = 4;
+using EscapeSet = std::array<int32_t, kEscapeCount>;
+
+extern EscapeSet abWhiteEscape;  // the last run of the white tests (kept across games)
+extern EscapeSet abBlackEscape;
+extern int32_t bEscapeBlock;  // the ways the Escape Moves box shows
+extern int32_t bEscapeKingTakes;
+extern int32_t bEscapeKingMoves;
+extern int32_t bEscapeTakeAttacker;
+extern int32_t bStalemateTest;       // 1: the king's own square is no square to step to
+extern int32_t bPickEscape;          // 1: the black king tests also store the move they found
+extern SquareMap aWhiteKingFreeMap;  // empty squares next to the king
+extern SquareMap aBlackKingFreeMap;
+extern SquareMap aBlackKingSafeMap;    // neighbours the black king may go to
+extern int32_t nWhiteKingFoes;         // black pieces next to the white king
+extern int32_t nWhiteKingGuardedFoes;  // ... of them defended by Black
+extern int32_t nBlackKingFoes;
+extern int32_t nBlackKingGuardedFoes;
+
+// ---- the move a black test found ------------------------------------------------------------
+extern int32_t nChosenSquare;  // destination, -1 when none
+extern int32_t nEscapeSlot;    // piece, -1 when none
+
 // ---- the computer's move (kept across games) -------------------------------------------------
 extern int32_t nComputerSlot;  // the slot the computer is moving
 
-// Gives every variable the reset table lists its reset value (per-slot target maps are kept).
+// Gives every variable the reset table lists its reset value (the per-slot target maps and the
+// per-side escape sets are kept).
 void ResetEngineState();
 
 }  // namespace talvenor

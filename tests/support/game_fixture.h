@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/main_menu.h"
@@ -15,9 +16,11 @@
 #include "board/board_state.h"
 #include "board/drag_state.h"
 #include "board/geometry.h"
+#include "board/probes.h"
 #include "music/music_state.h"
 #include "platform/headless/headless.h"
 #include "platform/midi_out.h"
+#include "support/diagram.h"
 
 namespace talvenor {
 
@@ -67,6 +70,9 @@ protected:
 
     // Puts only the listed slots on the board, each centred on its square, and repaints.
     void PlaceOnly(std::initializer_list<std::pair<int, int>> slotSquares) {
+        PlaceOnly(std::vector<std::pair<int, int>>(slotSquares));
+    }
+    void PlaceOnly(const std::vector<std::pair<int, int>>& slotSquares) {
         for (int nSlot = 0; nSlot < kPlayableSlotCount; ++nSlot) {
             abCaptured[nSlot] = 1;
             abInTray[nSlot] = 0;
@@ -78,6 +84,22 @@ protected:
         }
         bBoardPlaced = 1;
         Repaint();
+    }
+
+    // Puts only the pieces of the diagram (see support/diagram.h) on the board and repaints.
+    void PlaceDiagram(const char* pszDiagram) { PlaceOnly(DiagramSlots(pszDiagram)); }
+
+    // Puts the piece standing on one square onto another by hand, no rules asked, and repaints.
+    void Shift(int nFrom, int nTo) {
+        Sprite& s = aPieces[SlotOn(nFrom)];
+        CentreIn(SquareRect(nTo), s.nWidth, s.nHeight, s.x, s.y);
+        Repaint();
+    }
+
+    // The slot the square probe finds on a square, -1 for none.
+    static int SlotOn(int nSquare) {
+        ProbeSquare(nSquare);
+        return bProbeOccupied ? nProbeSlot : -1;
     }
 
     void Repaint() {
