@@ -10,10 +10,13 @@
 #include "art/custom_pieces.h"
 #include "art/dialog_boxes.h"
 #include "art/dialog_templates.h"
+#include "art/escape_box.h"
 #include "art/piece_sets.h"
 #include "board/board_state.h"
 #include "diag/log.h"
 #include "music/music_state.h"
+#include "rules/rules_state.h"
+#include "rules/undo.h"
 
 namespace talvenor {
 
@@ -131,6 +134,13 @@ bool OnCommand(Hwnd hwnd, Menu* pMenu, uint32_t nCommand, intptr_t lParam) {
             CheckMenuItem(pMenu, kCmdMusicOff, true);
             CheckMenuItem(pMenu, kCmdMusicOn, false);
             music.TurnOff();
+            return true;
+        case kCmdUndoLastMove:
+            if (!bSetupMode && !bNothingToUndo) UndoLastMove(pMenu, hwnd);
+            return true;
+        case kCmdEscapeMoves:
+            // The box explains a check: only while a king is in check, when its popup is enabled.
+            if (IsMenuPopupEnabled(pMenu, kPopupCheck)) RunEscapeMovesBox(hwnd);
             return true;
         default:
             return false;

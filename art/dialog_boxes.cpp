@@ -50,10 +50,18 @@ intptr_t StartupDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t l
 }
 
 intptr_t AboutDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t) {
+    return ClosableBoxProc(kDialogAbout, nullptr, hdlg, msg, wParam);
+}
+
+intptr_t ClosableBoxProc(int nIndex, void (*pPaint)(Hwnd), Hwnd hdlg, uint32_t msg,
+                         uintptr_t wParam) {
     switch (msg) {
         case kWmInitDialog:
-            CenterDialog(hdlg, kDialogAbout, 0);
+            CenterDialog(hdlg, nIndex, 0);
             return 1;
+        case kWmPaint:
+            if (pPaint) pPaint(hdlg);
+            return 0;
         case kWmCommand:
             if ((wParam & 0xFFFF) == kIdOk || (wParam & 0xFFFF) == kIdCancel) {
                 EndDialog(hdlg, intptr_t(wParam & 0xFFFF));

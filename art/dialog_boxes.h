@@ -17,6 +17,10 @@ using StartupAction = void (*)();
 intptr_t StartupDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 // The About box: closes with OK (1) or Escape (2).
 intptr_t AboutDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// What the About and Escape Moves boxes share: centred as dialog nIndex, painted by pPaint (null
+// for nothing), closed with OK (1) or Escape (2) as their result.
+intptr_t ClosableBoxProc(int nIndex, void (*pPaint)(Hwnd), Hwnd hdlg, uint32_t msg,
+                         uintptr_t wParam);
 
 }  // namespace talvenor
 

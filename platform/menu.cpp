@@ -31,4 +31,10 @@ void EnableMenuPopup(Menu* pMenu, int nPosition, bool bEnabled) {
     pMenu->popups[size_t(nPosition)].bGrayed = !bEnabled;
 }
 
+bool IsMenuPopupEnabled(const Menu* pMenu, int nPosition) {
+    if (pMenu == nullptr || nPosition < 0 || size_t(nPosition) >= pMenu->popups.size())
+        return false;
+    return !pMenu->popups[size_t(nPosition)].bGrayed;
+}
+
 }  // namespace talvenor

@@ -47,6 +47,8 @@ void CheckMenuItem(Menu* pMenu, uint32_t nId, bool bChecked);
 void EnableMenuItem(Menu* pMenu, uint32_t nId, bool bEnabled);
 // Enables or grays a whole popup by its position in the bar.
 void EnableMenuPopup(Menu* pMenu, int nPosition, bool bEnabled);
+// True when the popup at this position exists and is enabled.
+bool IsMenuPopupEnabled(const Menu* pMenu, int nPosition);
 // True when the item is checked (a non-zero check state).
 inline bool IsMenuChecked(const Menu* pMenu, uint32_t nId) {
     const uint32_t n = GetMenuState(pMenu, nId);

@@ -14,6 +14,7 @@
 #include "rules/promotion.h"
 #include "rules/rules_state.h"
 #include "rules/targets.h"
+#include "rules/verdicts.h"
 
 namespace talvenor {
 
@@ -124,10 +125,10 @@ void CompleteHumanMove(Menu* pMenu, Hwnd hwnd, PromotionBox pBox) {
     if (bCastledBlackShort || bCastledBlackLong) bBlackCastled = 1;
 
     AgeEnPassantRecords();
-    // The check verdict (JudgeChecks) goes here; it may refuse the move and set bMoveRefused.
+    JudgeChecks(hwnd, pMenu);  // may refuse the move and take it back
     LoseCastlingAfterCheck(bWhiteCastlingLost, bWhiteWasChecked, nWhiteMovesSinceCheck);
     LoseCastlingAfterCheck(bBlackCastlingLost, bBlackWasChecked, nBlackMovesSinceCheck);
-    // The mate and stalemate verdict (JudgeMateAndStalemate) goes here, unless bMoveRefused.
+    if (!bMoveRefused) JudgeMateAndStalemate(hwnd, pMenu);
     bMoveRefused = 0;
 
     MoveCastlingRooks(hwnd);

@@ -70,6 +70,8 @@ int32_t bBlackWasChecked = 0;
 
 int32_t bMoveRefused = 0;
 int32_t bGameOver = 0;
+int32_t bWhiteInCheck = 0;
+int32_t bBlackInCheck = 0;
 
 int32_t nHumanMoveSlot = -1;
 int32_t nComputerMoveSlot = -1;
@@ -120,6 +122,7 @@ void ResetRulesState() {
 
     bMoveRefused = 0;
     bGameOver = 0;
+    bWhiteInCheck = bBlackInCheck = 0;
 
     nHumanMoveSlot = nComputerMoveSlot = -1;
     nHumanCaptureSlot = nComputerCaptureSlot = -1;

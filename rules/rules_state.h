@@ -84,8 +84,10 @@ extern int32_t bWhiteWasChecked;
 extern int32_t bBlackWasChecked;
 
 // ---- verdicts -------------------------------------------------------------------------------
-extern int32_t bMoveRefused;  // the last move was taken back by the check verdict
-extern int32_t bGameOver;     // Black was checkmated or stalemated
+extern int32_t bMoveRefused;   // the last move was taken back by the check verdict
+extern int32_t bGameOver;      // Black was checkmated or stalemated
+extern int32_t bWhiteInCheck;  // Black attacked the white king at the last verdict
+extern int32_t bBlackInCheck;  // White attacked the black king at the last verdict
 
 // ---- last-move record -----------------------------------------------------------------------
 extern int32_t nHumanMoveSlot;

@@ -13,7 +13,7 @@ using Painting = MoveFixture;
 
 TEST_F(Painting, UncoveringAfterCapturesAndAPromotionRedrawsEveryPieceWhereItStands) {
     HumanVsHuman();
-    Position({{16, 0}, {22, 3}, {0, 14}, {13, 54}, {8, 49}, {30, 32}, {31, 39}});
+    Position({{16, 0}, {22, 3}, {0, 14}, {13, 54}, {8, 49}, {30, 36}, {31, 39}});
     DragSlotTo(16, 3);  // the rook takes the knight
     headless::QueueDialogScript([](Hwnd hdlg) { headless::PressDialogButton(hdlg, 105); });
     DragSlotTo(8, 48);  // Black promotes to a queen (slot 40)
@@ -41,7 +41,7 @@ TEST_F(Painting, UncoveringAfterCapturesAndAPromotionRedrawsEveryPieceWhereItSta
         for (int32_t x = 0; x < 48; ++x)
             ASSERT_EQ(Screen().Pixel(x, y), board->Pixel(x, y)) << x << "," << y;
     for (int s = 0; s < kSquareCount; ++s) {
-        if (s != 3 && s != 15 && s != 48 && s != 54 && s != 32 && s != 39) {
+        if (s != 3 && s != 15 && s != 48 && s != 54 && s != 36 && s != 39) {
             EXPECT_TRUE(TileShown(s, false)) << s;
         }
     }

@@ -31,17 +31,20 @@ class MoveFixture : public GameFixture {
         Command(kCmdHumanVsHuman);
         ASSERT_TRUE(IsMenuChecked(ChessMenu(), kCmdHumanVsHuman));
     }
-
-    // As PlaceOnly, for a list built at run time.
-    void Position(const std::vector<std::pair<int, int>>& slotSquares) {
-        PlaceOnly({});
-        for (const auto& [nSlot, nSquare] : slotSquares) {
-            Sprite& s = aPieces[nSlot];
-            CentreIn(SquareRect(nSquare), s.nWidth, s.nHeight, s.x, s.y);
-            abCaptured[nSlot] = 0;
-        }
-        Repaint();
+    // Switches the mode to Human vs Computer, answering its question Yes.
+    void HumanVsComputer() {
+        headless::QueueMessageBoxAnswer(kIdYes);
+        Command(kCmdHumanVsComputer);
+        ASSERT_TRUE(IsMenuChecked(ChessMenu(), kCmdHumanVsComputer));
     }
+
+    // Drags whatever stands on one square to another.
+    void Play(int nFrom, int nTo) { DragSlotTo(SlotOn(nFrom), nTo); }
+
+    static bool CheckMenuEnabled() { return IsMenuPopupEnabled(ChessMenu(), kPopupCheck); }
+
+    // As PlaceOnly (kept for the tests that build their list at run time).
+    void Position(const std::vector<std::pair<int, int>>& slotSquares) { PlaceOnly(slotSquares); }
 
     static std::pair<int32_t, int32_t> SquareCentre(int nSquare) {
         const Rect r = SquareRect(nSquare);

@@ -1,0 +1,52 @@
+// The Escape Moves box procedure: it only shows the flags the last check analysis left.
+#include "art/escape_box.h"
+
+#include "art/art_state.h"
+#include "art/dialog_boxes.h"
+#include "art/dialog_templates.h"
+#include "board/board_state.h"
+#include "engine/engine_state.h"
+#include "platform/dialog.h"
+
+namespace talvenor {
+
+namespace {
+
+constexpr int kWhiteKingPicture = 105;
+constexpr int kBlackKingPicture = 104;
+constexpr uint32_t kAvailable = 0x000000;
+constexpr uint32_t kUnavailable = 0xC0C0C0;
+
+struct EscapeLine {
+    int32_t x, y;
+    const char* pszText;
+    const int32_t* pFlag;
+};
+
+const EscapeLine kLines[] = {
+    {94, 53, "A piece can block attack.", &bEscapeBlock},
+    {52, 72, "The king can move by taking a piece.", &bEscapeKingTakes},
+    {24, 91, "The king can move on to an unoccupied space.", &bEscapeKingMoves},
+    {59, 111, "A piece can take the attacking piece.", &bEscapeTakeAttacker},
+};
+
+void PaintEscapeMoves(Hwnd hdlg) {
+    DialogPaintDc dc(hdlg);
+    aPieces[kWhiteKingPicture].Draw(*dc, 58, 148);
+    aPieces[kBlackKingPicture].Draw(*dc, 263, 148);
+    for (const EscapeLine& line : kLines)
+        TextOut(*dc, line.x, line.y, line.pszText, *line.pFlag ? kAvailable : kUnavailable,
+                &hDialogFont);
+}
+
+}  // namespace
+
+intptr_t EscapeMovesDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t) {
+    return ClosableBoxProc(kDialogEscapeMoves, PaintEscapeMoves, hdlg, msg, wParam);
+}
+
+void RunEscapeMovesBox(Hwnd hwnd) {
+    RunDialog(hwnd, kDialogEscapeMoves, EscapeMovesDialogProc, 0);
+}
+
+}  // namespace talvenor

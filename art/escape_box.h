@@ -1,0 +1,20 @@
+// The Escape Moves box ("Hint"): the two kings and the four ways out of check, each line black
+// where that way exists and light grey where it does not.
+#ifndef ART_ESCAPE_BOX_H
+#define ART_ESCAPE_BOX_H
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+namespace talvenor {
+
+// The box's procedure: paints the kings and the lines from the shown escape flags; closes with
+// OK (1) or Escape (2).
+intptr_t EscapeMovesDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// Runs the box modally over hwnd.
+void RunEscapeMovesBox(Hwnd hwnd);
+
+}  // namespace talvenor
+
+#endif  // ART_ESCAPE_BOX_H

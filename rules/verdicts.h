@@ -1,0 +1,29 @@
+// The verdicts after a move: a move that left the mover's own king attacked is refused, a king
+// in check is announced, and checkmate, stalemate and too little material end the game.
+#ifndef RULES_VERDICTS_H
+#define RULES_VERDICTS_H
+
+#include "engine/engine_state.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+
+namespace talvenor {
+
+// Judges both kings, white first: refuses and takes back a move that left the mover's king
+// attacked (setting bMoveRefused), announces check, or checkmate with a posted restart. A
+// checkmate is announced only when the side has no legal move at all; otherwise it is a check.
+void JudgeChecks(Hwnd hwnd, Menu* pMenu);
+// For the side to move, not in check: "Stalemate!" with a posted restart when it has no move
+// (confirmed by the exact legality test), and again when too little material is left.
+void JudgeMateAndStalemate(Hwnd hwnd, Menu* pMenu);
+// True when both kings stand and only a starting knight, or one starting knight a side, is left.
+bool InsufficientMaterial();
+
+// Enables or grays the "&Check" popup and redraws the menu bar.
+void ShowCheckMenu(Hwnd hwnd, Menu* pMenu, bool bEnabled);
+// Copies a side's found ways out of check into the flags the Escape Moves box shows.
+void ShowEscapes(const EscapeSet& abEscape);
+
+}  // namespace talvenor
+
+#endif  // RULES_VERDICTS_H
