@@ -1,21 +1,16 @@
 // The cost of the verdicts after a move in an open middlegame, of the four ways out of a check,
 // and of the exact legality test that confirms an ending verdict.
-#include "rules/verdicts.h"
-
 #include <benchmark/benchmark.h>
 
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/main_menu.h"
-#include "app/main_window.h"
-#include "app/new_game.h"
-#include "board/board_state.h"
-#include "board/geometry.h"
 #include "engine/escapes.h"
 #include "engine/legal_moves.h"
+#include "open_position.h"
 #include "platform/headless/headless.h"
+#include "rules/verdicts.h"
 
 namespace talvenor {
 namespace {
@@ -30,24 +25,6 @@ const SlotSquares kItalian = {
     {8, 6},  {9, 14},  {10, 22}, {11, 29}, {12, 36}, {13, 46}, {14, 54}, {15, 62},  // black pawns
     {18, 7}, {19, 63}, {22, 21}, {23, 45}, {26, 23}, {29, 31}, {31, 39},
 };
-
-// A fresh game on the headless backend with only the listed slots on the board.
-Hwnd OpenPosition(const SlotSquares& slotSquares) {
-    headless::Reset();
-    ResetChessMenu();
-    CreateMainWindow();
-    NewGame(hwndMain, ChessMenu());
-    headless::DeliverPosted();
-    for (int nSlot = 0; nSlot < kPlayableSlotCount; ++nSlot) abCaptured[nSlot] = 1;
-    for (const auto& [nSlot, nSquare] : slotSquares) {
-        Sprite& s = aPieces[nSlot];
-        CentreIn(SquareRect(nSquare), s.nWidth, s.nHeight, s.x, s.y);
-        abCaptured[nSlot] = 0;
-    }
-    InvalidateRect(hwndMain, nullptr);
-    headless::DeliverPosted();
-    return hwndMain;
-}
 
 // Black's bishop on c5 (20): on f8's square it waits, on f2 (41) it has taken the pawn with check.
 SlotSquares WithBlackBishop(int nSquare, bool bTakesF2) {
