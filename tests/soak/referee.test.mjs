@@ -1,0 +1,336 @@
+// The referee on hand-made games: each row plays drops as the soak driver reports them, with the
+// boards written out by hand, and says what the referee must answer to each and what it counts.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { Referee, Text } from './referee.mjs';
+
+const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR';
+const box = (text, caption) => ({ text, caption, style: 48 });
+const CHECK_W = box(Text.check('w'), 'Check');
+const CHECK_B = box(Text.check('b'), 'Check');
+const MATE_W = box(Text.mate('w'), 'GAME OVER!');
+const MATE_B = box(Text.mate('b'), 'GAME OVER!');
+const REFUSED_W = box(Text.refused('w'), 'Check');
+const REFUSED_B = box(Text.refused('b'), 'Check');
+const STALEMATE = box(Text.stalemate, 'GAME OVER!');
+
+// A drop as the driver sends it: "e2-e4" with the lit squares and the board and turn after.
+function drop(move, lit, board, turn, extra = {}) {
+  const [from, to] = move.split('-');
+  return { ev: 'drop', from, to, lit: lit.split(' '), promo: null, dialogs: 0, boxes: [], board, turn, restarted: false, ...extra };
+}
+
+const OK = { status: 'ok' };
+const END = { status: 'end' };
+const fail = (kind) => ({ status: 'fail', kind });
+
+// Fool's mate, move by move.
+const FOOLS = [
+  drop('f2-f3', 'f3 f4', 'rnbqkbnr/pppppppp/8/8/8/5P2/PPPPP1PP/RNBQKBNR', 'b'),
+  drop('e7-e5', 'e6 e5', 'rnbqkbnr/pppp1ppp/8/4p3/8/5P2/PPPPP1PP/RNBQKBNR', 'w'),
+  drop('g2-g4', 'g3 g4', 'rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR', 'b'),
+];
+const FOOLS_MATE = 'rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR';
+
+// 1. e4 a6 2. e5 d5, then White may take en passant.
+const TO_EN_PASSANT = [
+  drop('e2-e4', 'e3 e4', 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR', 'b'),
+  drop('a7-a6', 'a6 a5', 'rnbqkbnr/1ppppppp/p7/8/4P3/8/PPPP1PPP/RNBQKBNR', 'w'),
+  drop('e4-e5', 'e5', 'rnbqkbnr/1ppppppp/p7/4P3/8/8/PPPP1PPP/RNBQKBNR', 'b'),
+  drop('d7-d5', 'd6 d5', 'rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR', 'w'),
+];
+
+// 1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5, then White may castle short.
+const TO_CASTLING = [
+  drop('e2-e4', 'e3 e4', 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR', 'b'),
+  drop('e7-e5', 'e6 e5', 'rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR', 'w'),
+  drop('g1-f3', 'f3 h3 e2', 'rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R', 'b'),
+  drop('b8-c6', 'a6 c6', 'r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R', 'w'),
+  drop('f1-c4', 'e2 d3 c4 b5 a6', 'r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R', 'b'),
+  drop('f8-c5', 'e7 d6 c5 b4 a3', 'r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R', 'w'),
+];
+
+const PINNED = '4k3/4r3/8/8/8/8/4B3/4K3';  // the white bishop on e2 is pinned to its king
+const PINNED_LIT = 'd3 c4 b5 a6 f3 g4 h5 d1 f1';
+// The black bishop on e7 is pinned; Bf6 would check the white king on b2 on its way.
+const BLACK_PINNED = '4k3/4b3/8/8/8/8/1K6/4R3';
+const BLACK_PINNED_LIT = 'd6 c5 b4 a3 f6 g5 h4 d8 f8';
+
+const SCENARIOS = [
+  {
+    name: 'a quiet opening is accepted and counted',
+    steps: [[TO_CASTLING[0], OK], [TO_CASTLING[1], OK]],
+    counts: { games: 1, plies: 2, drops: 2 },
+  },
+  {
+    name: 'the game must start from the initial position',
+    start: { board: '8/8/8/8/8/8/8/8' },
+    steps: [],
+    counts: { 'fail.start-position': 1 },
+  },
+  {
+    name: "Fool's mate ends the game with White's checkmate and a new game",
+    steps: [...FOOLS.map((d) => [d, OK]),
+      [drop('d8-h4', 'e7 f6 g5 h4', FOOLS_MATE, 'w', { boxes: [MATE_W], restarted: true }), END]],
+    counts: { plies: 4, 'verdict.mate.white': 1, 'end.verdict': 1 },
+  },
+  {
+    name: 'a mate the game did not announce fails',
+    steps: [...FOOLS.map((d) => [d, OK]), [drop('d8-h4', 'e7 f6 g5 h4', FOOLS_MATE, 'w'), fail('verdict')]],
+  },
+  {
+    name: 'a missing mate is an allowed gap that ends the game',
+    allow: ['missing-verdict'],
+    steps: [...FOOLS.map((d) => [d, OK]), [drop('d8-h4', 'e7 f6 g5 h4', FOOLS_MATE, 'w'), END]],
+    counts: { 'gap.missing-verdict': 1, 'end.gap': 1 },
+  },
+  {
+    name: 'a mate box without the new game fails',
+    steps: [...FOOLS.map((d) => [d, OK]),
+      [drop('d8-h4', 'e7 f6 g5 h4', FOOLS_MATE, 'w', { boxes: [MATE_W] }), fail('restart')]],
+  },
+  {
+    name: 'a check announced to the wrong king fails',
+    start: { fen: '4k3/8/8/8/8/8/8/R3K3 w Q - 0 1' },
+    steps: [[drop('a1-a8', 'a2 a3 a4 a5 a6 a7 a8 b1 c1 d1', 'R3k3/8/8/8/8/8/8/4K3', 'b', { boxes: [CHECK_W] }), fail('verdict')]],
+  },
+  {
+    name: 'en passant takes the pawn beside',
+    steps: [...TO_EN_PASSANT.map((d) => [d, OK]),
+      [drop('e5-d6', 'e6 d6', 'rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR', 'b'), OK]],
+    counts: { 'moves.en-passant': 1, 'moves.capture': 1 },
+  },
+  {
+    name: 'en passant that leaves the taken pawn on the board fails',
+    steps: [...TO_EN_PASSANT.map((d) => [d, OK]),
+      [drop('e5-d6', 'e6 d6', 'rnbqkbnr/1pp1pppp/p2P4/3p4/8/8/PPPP1PPP/RNBQKBNR', 'b'), fail('board')]],
+  },
+  {
+    name: 'an en passant capture not lit fails',
+    steps: [...TO_EN_PASSANT.map((d) => [d, OK]),
+      [drop('e5-e6', 'e6', 'rnbqkbnr/1pp1pppp/p3P3/3p4/8/8/PPPP1PPP/RNBQKBNR', 'b'), fail('legal-not-lit')]],
+  },
+  {
+    name: 'castling short moves the rook too',
+    steps: [...TO_CASTLING.map((d) => [d, OK]),
+      [drop('e1-g1', 'e2 f1 g1', 'r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1', 'b'), OK]],
+    counts: { 'moves.castling': 1 },
+  },
+  {
+    name: 'castling that leaves the rook in its corner fails',
+    steps: [...TO_CASTLING.map((d) => [d, OK]),
+      [drop('e1-g1', 'e2 f1 g1', 'r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ2KR', 'b'), fail('board')]],
+  },
+  {
+    name: 'a castling not offered is the game own rule; the king still moves',
+    steps: [...TO_CASTLING.map((d) => [d, OK]),
+      [drop('e1-f1', 'e2 f1', 'r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1K1R', 'b'), OK]],
+    counts: { 'rule.castling-not-offered': 1 },
+  },
+  {
+    name: 'a castling through an attacked square must not be lit',
+    start: { fen: '4kr2/8/8/8/8/8/8/4K2R w K - 0 1' },
+    steps: [[drop('e1-e2', 'd1 d2 e2 f2 f1 g1', '4kr2/8/8/8/8/8/4K3/7R', 'b'), fail('castling-lit')]],
+  },
+  {
+    name: 'a castling check judged with the rook still in its corner is allowed, and so is chess',
+    start: { fen: '5k2/8/8/8/8/8/8/4K2R w K - 0 1' },
+    steps: [[drop('e1-g1', 'd1 d2 e2 f2 f1 g1', '5k2/8/8/8/8/8/8/5RK1', 'b'), OK]],
+    counts: { 'rule.castle-judged-in-corner': 1, 'verdict.check.black': undefined },
+    also: {
+      steps: [[drop('e1-g1', 'd1 d2 e2 f2 f1 g1', '5k2/8/8/8/8/8/8/5RK1', 'b', { boxes: [CHECK_B] }), OK]],
+      counts: { 'verdict.check.black': 1, 'rule.castle-judged-in-corner': undefined },
+    },
+  },
+  {
+    name: 'a castling mate judged in the corner leaves Black stuck, which ends the game',
+    start: { fen: '4rkr1/4p1p1/8/8/8/8/8/4K2R w K - 0 1' },
+    steps: [[drop('e1-g1', 'd1 d2 e2 f2 f1 g1', '4rkr1/4p1p1/8/8/8/8/8/5RK1', 'b'), OK], [{ ev: 'stuck' }, END]],
+    counts: { 'end.stuck-by-rule': 1, 'rule.castle-judged-in-corner': 1 },
+  },
+  {
+    name: 'a side stuck with legal moves fails',
+    steps: [[{ ev: 'stuck' }, fail('stuck')]],
+  },
+  {
+    name: 'promotion to the chosen knight, which does not count as a starting knight',
+    start: { fen: '8/Pk6/8/8/8/8/8/2K5 w - - 0 1' },
+    steps: [
+      [drop('a7-a8', 'a8', 'N7/1k6/8/8/8/8/8/2K5', 'b', { promo: 'n', dialogs: 1 }), OK],
+      [drop('b7-a8', 'a8 b8 c8 a7 c7 a6 b6 c6', 'k7/8/8/8/8/8/8/2K5', 'w', { boxes: [STALEMATE], restarted: true }), END],
+    ],
+    counts: { 'moves.promotion.n': 1, 'verdict.material': 1 },
+  },
+  {
+    name: 'a promotion without its box fails',
+    start: { fen: '8/Pk6/8/8/8/8/8/2K5 w - - 0 1' },
+    steps: [[drop('a7-a8', 'a8', 'N7/1k6/8/8/8/8/8/2K5', 'b', { promo: 'n', dialogs: 0 }), fail('promotion-box')]],
+  },
+  {
+    name: 'a promotion that shows another piece than the chosen one fails',
+    start: { fen: '8/Pk6/8/8/8/8/8/2K5 w - - 0 1' },
+    steps: [[drop('a7-a8', 'a8', 'Q7/1k6/8/8/8/8/8/2K5', 'b', { promo: 'n', dialogs: 1 }), fail('board')]],
+  },
+  {
+    name: 'king and starting knight against king is the game own stalemate',
+    start: { fen: 'k7/8/8/8/8/8/1p6/KN6 w - - 0 1' },
+    steps: [[drop('a1-b2', 'a2 b2', 'k7/8/8/8/8/8/1K6/1N6', 'b', { boxes: [STALEMATE], restarted: true }), END]],
+    counts: { 'verdict.material': 1, 'end.verdict': 1 },
+  },
+  {
+    name: 'a stalemate ends the game',
+    start: { fen: '7k/8/6K1/8/8/8/8/5Q2 w - - 0 1' },
+    steps: [[drop('f1-f7', 'f2 f3 f4 f5 f6 f7 f8 a1 b1 c1 d1 e1 g1 h1 e2 d3 c4 b5 a6 g2 h3', '7k/5Q2/6K1/8/8/8/8/8', 'b',
+      { boxes: [STALEMATE], restarted: true }), END]],
+    counts: { 'verdict.stalemate': 1 },
+  },
+  {
+    name: 'a stalemate the game missed fails',
+    start: { fen: '7k/8/6K1/8/8/8/8/5Q2 w - - 0 1' },
+    steps: [[drop('f1-f7', 'f2 f3 f4 f5 f6 f7 f8 a1 b1 c1 d1 e1 g1 h1 e2 d3 c4 b5 a6 g2 h3', '7k/5Q2/6K1/8/8/8/8/8', 'b'), fail('verdict')]],
+  },
+  {
+    name: 'a pinned piece refused with the check box, and the same side moves again',
+    start: { fen: `${PINNED} w - - 0 1` },
+    steps: [[drop('e2-d3', PINNED_LIT, PINNED, 'w', { boxes: [REFUSED_W] }), OK],
+      [drop('e1-d1', 'd1 d2 f1 f2', '4k3/4r3/8/8/8/8/4B3/3K4', 'b'), OK]],
+    counts: { 'refused.check': 1, plies: 1 },
+  },
+  {
+    name: 'a pinned piece refused without a word fails',
+    start: { fen: `${PINNED} w - - 0 1` },
+    steps: [[drop('e2-d3', PINNED_LIT, PINNED, 'w'), fail('refusal')]],
+  },
+  {
+    name: 'a pinned piece taken fails',
+    start: { fen: `${PINNED} w - - 0 1` },
+    steps: [[drop('e2-d3', PINNED_LIT, '4k3/4r3/8/8/8/3B4/8/4K3', 'b'), fail('self-check-accepted')]],
+  },
+  {
+    name: 'a pinned piece taken is an allowed gap that ends the game',
+    allow: ['self-check'],
+    start: { fen: `${PINNED} w - - 0 1` },
+    steps: [[drop('e2-d3', PINNED_LIT, '4k3/4r3/8/8/8/3B4/8/4K3', 'b'), END]],
+    counts: { 'gap.self-check': 1 },
+  },
+  {
+    name: "a refused black move may first show the check it gave White",
+    start: { fen: `${BLACK_PINNED} b - - 0 1` },
+    steps: [[drop('e7-f6', BLACK_PINNED_LIT, BLACK_PINNED, 'b', { boxes: [CHECK_W, REFUSED_B] }), OK],
+      [drop('e7-f6', BLACK_PINNED_LIT, BLACK_PINNED, 'b', { boxes: [REFUSED_B] }), OK]],
+    counts: { 'rule.check-before-refusal': 1, 'refused.check': 2 },
+  },
+  {
+    name: 'a refused black move must not end the game as a mate of White',
+    start: { fen: `${BLACK_PINNED} b - - 0 1` },
+    steps: [[drop('e7-f6', BLACK_PINNED_LIT, BLACK_PINNED, 'b', { boxes: [MATE_W, REFUSED_B], restarted: true }), fail('refusal')]],
+  },
+  {
+    name: 'a drop on an unlit square changes nothing',
+    steps: [[drop('e2-e5', 'e3 e4', START, 'w'), OK], [drop('g1-off', 'f3 h3', START, 'w'), OK],
+      [drop('e1-e1', '', START, 'w', { lit: [] }), OK]],
+    counts: { 'refused.silent': 2, 'refused.nothing-lit': 1, plies: undefined },
+  },
+  {
+    name: 'a drop on an unlit square that moves the piece fails',
+    steps: [[drop('e2-e5', 'e3 e4', 'rnbqkbnr/pppppppp/8/4P3/8/8/PPPP1PPP/RNBQKBNR', 'b'), fail('silent-refusal')]],
+  },
+  {
+    name: 'a lit square the piece cannot reach fails',
+    steps: [[drop('e2-e3', 'e3 e4 e5', 'rnbqkbnr/pppppppp/8/8/8/4P3/PPPP1PPP/RNBQKBNR', 'b'), fail('lit-not-a-move')]],
+  },
+  {
+    name: 'a legal move the game refuses fails',
+    steps: [[drop('e2-e4', 'e3 e4', START, 'w'), fail('legal-refused')]],
+  },
+  {
+    name: 'the wrong side picked fails',
+    steps: [[drop('e7-e5', 'e6 e5', START, 'w'), fail('pick')]],
+  },
+  {
+    name: 'a fault the driver saw fails the game',
+    steps: [[{ ev: 'fault', kind: 'pick', detail: 'a press did not pick' }, fail('pick')]],
+  },
+  // ---- Human vs Computer: the board after a drop holds the computer's reply ----------------
+  {
+    name: 'Human vs Computer: the reply is found and played',
+    mode: 'hvc',
+    steps: [[drop('e2-e4', 'e3 e4', 'rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR', 'w'), OK]],
+    counts: { plies: 2 },
+  },
+  {
+    name: 'Human vs Computer: the computer mates',
+    mode: 'hvc',
+    steps: [[drop('f2-f3', 'f3 f4', 'rnbqkbnr/pppp1ppp/8/4p3/8/5P2/PPPPP1PP/RNBQKBNR', 'w'), OK],
+      [drop('g2-g4', 'g3 g4', FOOLS_MATE, 'w', { boxes: [MATE_W], restarted: true }), END]],
+    counts: { plies: 4, 'verdict.mate.white': 1 },
+  },
+  {
+    name: 'Human vs Computer: no reply fails, or ends the game as an allowed gap',
+    mode: 'hvc',
+    steps: [[drop('e2-e4', 'e3 e4', 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR', 'b'), fail('no-reply')]],
+    also: { allow: ['no-reply'], steps: [[drop('e2-e4', 'e3 e4', 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR', 'b'), END]] },
+  },
+  {
+    name: 'Human vs Computer: a reply no legal move makes fails',
+    mode: 'hvc',
+    steps: [[drop('e2-e4', 'e3 e4', 'rnbqkbnr/pppp1ppp/8/8/4p3/8/PPPP1PPP/RNBQKBNR', 'w'), fail('computer-move')]],
+  },
+  {
+    name: "Human vs Computer: the black king's check is shown before its escape, and nothing after",
+    mode: 'hvc',
+    start: { fen: '4k3/8/8/8/8/8/8/R3K3 w Q - 0 1' },
+    steps: [[drop('a1-a8', 'a2 a3 a4 a5 a6 a7 a8 b1 c1 d1', 'R7/4k3/8/8/8/8/8/4K3', 'w', { boxes: [CHECK_B] }), OK]],
+    counts: { 'verdict.check.black': 1 },
+  },
+  {
+    name: 'Human vs Computer: a mate of Black gets no reply',
+    mode: 'hvc',
+    start: { fen: '6k1/5ppp/8/8/8/8/8/R3K3 w Q - 0 1' },
+    steps: [[drop('a1-a8', 'a2 a3 a4 a5 a6 a7 a8 b1 c1 d1', 'R5k1/5ppp/8/8/8/8/8/4K3', 'b', { boxes: [MATE_B], restarted: true }), END]],
+    counts: { 'verdict.mate.black': 1 },
+  },
+];
+
+function play({ mode = 'hvh', allow = [], start = {}, steps }) {
+  const referee = new Referee({ mode, allow });
+  const first = referee.onEvent({ ev: 'game', id: 0, seed: 1, board: start.board ?? start.fen?.split(' ')[0] ?? START, fen: start.fen });
+  const answers = [first];
+  for (const [event] of steps) answers.push(referee.onEvent(structuredClone(event)));
+  return { referee, answers };
+}
+
+function check(scenario) {
+  const { referee, answers } = play(scenario);
+  if (!scenario.steps.length) {
+    assert.equal(answers[0].status, 'fail');
+  } else {
+    assert.deepEqual(answers[0], OK, 'the game starts');
+    scenario.steps.forEach(([event, want], i) => {
+      const got = answers[i + 1];
+      assert.equal(got.status, want.status, `step ${i + 1} (${event.from}-${event.to}): ${got.report ?? ''}`);
+      if (want.kind) assert.equal(got.kind, want.kind, got.report);
+      if (got.status === 'fail') assert.match(got.report, /drops \(--replay\): "/);
+    });
+  }
+  for (const [key, n] of Object.entries(scenario.counts ?? {})) assert.equal(referee.counts[key], n, key);
+}
+
+for (const scenario of SCENARIOS) {
+  test(scenario.name, () => {
+    check(scenario);
+    if (scenario.also) check({ ...scenario, ...scenario.also, counts: scenario.also.counts });
+  });
+}
+
+test('a failure report names the game, its rerun and every drop to replay', () => {
+  const referee = new Referee();
+  referee.onEvent({ ev: 'game', id: 17, seed: 5, rerun: 'talvenor_soak --seed 5 --first 17 --games 1', board: START });
+  for (const d of FOOLS) referee.onEvent(structuredClone(d));
+  const { report } = referee.onEvent(drop('d8-h4', 'e7 f6 g5 h4', FOOLS_MATE, 'w'));
+  assert.match(report, /game 17, seed 5/);
+  assert.match(report, /rerun: talvenor_soak --seed 5 --first 17 --games 1/);
+  assert.match(report, /moves: 1\. f3 e5 2\. g4 Qh4#/);
+  assert.match(report, /--replay\): "f2f3 e7e5 g2g4 d8h4"/);
+});

@@ -1,0 +1,36 @@
+// The referee as the soak driver runs it: one JSON event a line on stdin, one answer a line on
+// stdout ("ok", "end", "fail KIND" with the report on stderr, "summary key=n ...").
+// Usage: node referee_main.mjs [--mode hvh|hvc] [--allow gap,gap]
+import { createInterface } from 'node:readline';
+
+import { GAPS, Referee } from './referee.mjs';
+
+function options(argv) {
+  const o = { mode: 'hvh', allow: [] };
+  for (let i = 0; i < argv.length; ++i) {
+    if (argv[i] === '--mode') o.mode = argv[++i];
+    else if (argv[i] === '--allow') o.allow = argv[++i].split(',').filter(Boolean);
+    else throw new Error(`referee: unknown argument ${argv[i]}`);
+  }
+  if (!['hvh', 'hvc'].includes(o.mode)) throw new Error(`referee: unknown mode ${o.mode}`);
+  for (const gap of o.allow) if (!GAPS.includes(gap)) throw new Error(`referee: unknown gap ${gap} (known: ${GAPS.join(', ')})`);
+  return o;
+}
+
+const referee = new Referee(options(process.argv.slice(2)));
+const lines = createInterface({ input: process.stdin, crlfDelay: Infinity });
+lines.on('line', (line) => {
+  let answer;
+  try {
+    answer = referee.onEvent(JSON.parse(line));
+  } catch (e) {
+    answer = referee.fail('referee-error', `${e.stack ?? e} on ${line}`);
+  }
+  if (answer.status === 'fail') process.stderr.write(answer.report);
+  if (answer.counts) {
+    const pairs = Object.entries(answer.counts).map(([k, n]) => `${k}=${n}`);
+    process.stdout.write(`summary ${pairs.join(' ')}\n`);
+  } else {
+    process.stdout.write(answer.status === 'fail' ? `fail ${answer.kind}\n` : `${answer.status}\n`);
+  }
+});
