@@ -1,5 +1,5 @@
 # The front door: make run, make test, make bench, make test-asan, make test-tsan, make fuzz,
-# make art-sheet, make install, make deb.
+# make art-sheet, make install, make deb, make soak.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -11,8 +11,8 @@ DESTDIR ?=
 FUZZ_RUNS ?= 10000000
 FUZZ_JOBS ?= 1
 
-.PHONY: all deps configure build run test bench test-asan test-tsan fuzz art-sheet install install-strip \
-  deb clean
+.PHONY: all deps configure build run test bench test-asan test-tsan fuzz soak art-sheet install \
+  install-strip deb clean
 
 all: build
 
@@ -59,6 +59,14 @@ fuzz: deps
 	cd $(FUZZ_BUILD) && ./tests/fuzz/fuzz_midi_file -runs=$$(( $(FUZZ_RUNS) / $(FUZZ_JOBS) )) \
 	  $$( [ $(FUZZ_JOBS) -gt 1 ] && echo -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) ) \
 	  -max_len=8192 -print_final_stats=1 corpus $(CURDIR)/tests/fuzz/corpus
+
+# Ten thousand whole games, half from a fixed seed and half from a random one, each refereed by
+# chess.js. Until the verdicts exist, games that need one are counted and ended there.
+SOAK ?= $(BUILD)/tests/talvenor_soak
+SOAK_FLAGS ?= --mode hvh --allow self-check,missing-verdict
+soak: build
+	$(SOAK) $(SOAK_FLAGS) --games 5000 --seed 1 --jobs $(JOBS)
+	$(SOAK) $(SOAK_FLAGS) --games 5000 --seed random --jobs $(JOBS)
 
 art-sheet: build
 	cmake --build $(BUILD) --target art-sheet
