@@ -146,6 +146,17 @@ export class Referee {
 
   // One event from the driver; returns { status: 'ok' | 'end' | 'fail', kind?, report? }.
   onEvent(ev) {
+    const answer = this.judge(ev);
+    if (answer.status !== 'ok' && this.game) this.game.over = true;
+    return answer;
+  }
+
+  // True while a game has begun and not ended.
+  inGame() {
+    return Boolean(this.game && !this.game.over);
+  }
+
+  judge(ev) {
     switch (ev.ev) {
       case 'game':
         return this.startGame(ev);
