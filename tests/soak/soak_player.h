@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_state.h"
 #include "soak/referee_link.h"
 
 namespace talvenor::soak {
@@ -66,8 +67,8 @@ class SoakPlayer {
     bool bScriptQueued = false;  // a promotion script waits for its box
     char cPromoChoice = 'q';     // what the waiting script presses
     bool bPromoWhite = true;
-    int nGripX = 0, nGripY = 0;          // the press point minus the held sprite's corner
-    std::array<uint64_t, 96> anTried{};  // per slot: lit squares already dropped on this move
+    int nGripX = 0, nGripY = 0;  // the press point minus the held sprite's corner
+    std::array<uint64_t, kPlayableSlotCount> anTried{};  // per slot: lit squares tried this move
 };
 
 }  // namespace talvenor::soak
