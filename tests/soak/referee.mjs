@@ -501,8 +501,12 @@ export class Referee {
   report(kind, detail) {
     const g = this.game;
     if (!g) return `SOAK FAILURE ${kind}: ${detail}\n`;
-    const drops = g.drops.map((d) => d.from + d.to + (d.promo ?? '')).join(' ');
+    // Drops on unlit squares changed nothing and are left out, but for the last one.
     const last = g.drops[g.drops.length - 1];
+    const drops = g.drops
+      .filter((d) => d === last || (d.lit ?? []).includes(d.to))
+      .map((d) => d.from + d.to + (d.promo ?? ''))
+      .join(' ');
     return [
       `SOAK FAILURE ${kind}: ${detail}`,
       `  game ${g.id}, seed ${g.seed}, mode ${this.mode}${g.rerun ? `; rerun: ${g.rerun}` : ''}`,
