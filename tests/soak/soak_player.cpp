@@ -153,8 +153,7 @@ SoakPlayer::Outcome SoakPlayer::PlayOnePly() {
         const int nSlot = pieces[size_t(Below(int(pieces.size())))];
         const int nFrom = SquareOfSlot(nSlot);
         uint64_t nLit = 0;
-        if (!Pick(nSlot, false, nLit))
-            return Fault("pick", "a press on " + SquareName(nFrom) + " did not pick its piece");
+        if (!Pick(nSlot, false, nLit)) return PickFault(nSlot, nFrom);
         const uint64_t nUntried = nLit & ~anTried[size_t(nSlot)];
         int nTo;
         if (!nUntried) {
@@ -267,6 +266,12 @@ SoakPlayer::Outcome SoakPlayer::Answer(const std::string& reply, const std::stri
     return Outcome::kFailed;
 }
 
+SoakPlayer::Outcome SoakPlayer::PickFault(int nSlot, int nFrom) {
+    return Fault("pick", "a press on " + SquareName(nFrom) + " did not pick its piece (slot " +
+                             std::to_string(nSlot) + ", overlap counter " +
+                             std::to_string(aPieces[size_t(nSlot)].nOverlap) + ")");
+}
+
 SoakPlayer::Outcome SoakPlayer::Fault(const std::string& kind, const std::string& detail) {
     if (nDragSlot >= 0) SendMouse(kWmLButtonUp, 0, 0);
     return Answer(referee.Ask("{\"ev\":\"fault\",\"kind\":" + Quote(kind) +
@@ -286,9 +291,7 @@ bool SoakPlayer::Replay(const std::vector<std::string>& drops) {
         if (nSlot < 0 || (nTo < 0 && !bOff))
             return Fault("replay", "cannot replay the drop \"" + d + "\"") != Outcome::kFailed;
         uint64_t nLit = 0;
-        if (!Pick(nSlot, true, nLit))
-            return Fault("pick", "a press on " + d.substr(0, 2) + " did not pick its piece") !=
-                   Outcome::kFailed;
+        if (!Pick(nSlot, true, nLit)) return PickFault(nSlot, nFrom) != Outcome::kFailed;
         const Outcome outcome = DropHeld(nSlot, nFrom, nTo, nLit, cPromo, true);
         if (outcome == Outcome::kFailed) return false;
         if (outcome == Outcome::kEnded) return true;

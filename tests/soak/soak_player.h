@@ -54,6 +54,8 @@ class SoakPlayer {
     // releases it; reports the drop to the referee.
     Outcome DropHeld(int nSlot, int nFrom, int nTo, uint64_t nLit, char cPromo, bool bCentred);
     Outcome Answer(const std::string& reply, const std::string& before, bool bRestarted);
+    // Tells the referee that a press on the slot's square did not pick it.
+    Outcome PickFault(int nSlot, int nFrom);
     // Tells the referee about a fault the driver saw itself.
     Outcome Fault(const std::string& kind, const std::string& detail);
     void Restart();
