@@ -170,6 +170,8 @@ export class Referee {
       case 'stuck':
         return this.stuck();
       case 'fault':
+        // A press that failed goes into the drops to replay, as a piece put back.
+        if (ev.from && this.game) this.game.drops.push({ from: ev.from, to: ev.from, lit: [], boxes: [] });
         return this.fail(ev.kind, ev.detail);
       case 'summary':
         return { status: 'ok', counts: this.counts };

@@ -267,16 +267,20 @@ SoakPlayer::Outcome SoakPlayer::Answer(const std::string& reply, const std::stri
 }
 
 SoakPlayer::Outcome SoakPlayer::PickFault(int nSlot, int nFrom) {
-    return Fault("pick", "a press on " + SquareName(nFrom) + " did not pick its piece (slot " +
-                             std::to_string(nSlot) + ", overlap counter " +
-                             std::to_string(aPieces[size_t(nSlot)].nOverlap) + ")");
+    return Fault("pick",
+                 "a press on " + SquareName(nFrom) + " did not pick its piece (slot " +
+                     std::to_string(nSlot) + ", overlap counter " +
+                     std::to_string(aPieces[size_t(nSlot)].nOverlap) + ")",
+                 SquareName(nFrom));
 }
 
-SoakPlayer::Outcome SoakPlayer::Fault(const std::string& kind, const std::string& detail) {
+SoakPlayer::Outcome SoakPlayer::Fault(const std::string& kind, const std::string& detail,
+                                      const std::string& square) {
     if (nDragSlot >= 0) SendMouse(kWmLButtonUp, 0, 0);
-    return Answer(referee.Ask("{\"ev\":\"fault\",\"kind\":" + Quote(kind) +
-                              ",\"detail\":" + Quote(detail) + "}"),
-                  "", false);
+    std::string event =
+        "{\"ev\":\"fault\",\"kind\":" + Quote(kind) + ",\"detail\":" + Quote(detail);
+    if (!square.empty()) event += ",\"from\":" + Quote(square);
+    return Answer(referee.Ask(event + "}"), "", false);
 }
 
 bool SoakPlayer::Replay(const std::vector<std::string>& drops) {

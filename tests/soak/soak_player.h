@@ -56,8 +56,9 @@ class SoakPlayer {
     Outcome Answer(const std::string& reply, const std::string& before, bool bRestarted);
     // Tells the referee that a press on the slot's square did not pick it.
     Outcome PickFault(int nSlot, int nFrom);
-    // Tells the referee about a fault the driver saw itself.
-    Outcome Fault(const std::string& kind, const std::string& detail);
+    // Tells the referee about a fault the driver saw itself (at a press on `square`, when given).
+    Outcome Fault(const std::string& kind, const std::string& detail,
+                  const std::string& square = "");
     void Restart();
     void SendMouse(uint32_t nMsg, int32_t x, int32_t y);
     int Below(int n) { return int(rng() % uint64_t(n)); }
