@@ -19,9 +19,11 @@ export const Text = {
   stalemate: 'Stalemate!',
 };
 
-// What today's game may still lack, each allowed only when named: an accepted move that leaves
-// the own king attacked, verdict boxes missing altogether, no computer reply.
-export const GAPS = ['self-check', 'missing-verdict', 'no-reply'];
+// What the game may still lack or get wrong, each allowed only when named (the game is counted
+// and ended there): an accepted move that leaves the own king attacked, verdict boxes missing
+// altogether, no computer reply, White called checkmated before Black's move into check is
+// refused, a piece that a press does not pick up.
+export const GAPS = ['self-check', 'missing-verdict', 'no-reply', 'mate-before-refusal', 'unpickable'];
 
 const placement = (chess) => chess.fen().split(' ')[0];
 const box = (text, caption) => ({ text, caption });
@@ -172,6 +174,7 @@ export class Referee {
       case 'fault':
         // A press that failed goes into the drops to replay, as a piece put back.
         if (ev.from && this.game) this.game.drops.push({ from: ev.from, to: ev.from, lit: [], boxes: [] });
+        if (ev.kind === 'pick' && this.allow.has('unpickable')) return this.endByGap('unpickable');
         return this.fail(ev.kind, ev.detail);
       case 'summary':
         return { status: 'ok', counts: this.counts };
@@ -405,6 +408,8 @@ export class Referee {
     // check, which it gave on the way.
     const alsoCheck = mover === 'b' && kingAttacked(after, 'w');
     const prefixed = alsoCheck && sameBoxes(ev.boxes, [box(Text.check('w'), CHECK), refusal]);
+    const mated = alsoCheck && sameBoxes(ev.boxes, [box(Text.mate('w'), OVER), refusal]);
+    if (mated && this.allow.has('mate-before-refusal')) return this.endByGap('mate-before-refusal');
     if (!sameBoxes(ev.boxes, [refusal]) && !prefixed)
       return this.fail('refusal', `${what} leaves the ${colourName(mover)} king attacked; the game showed ` +
         `${showBoxes(ev.boxes)}, expected ${showBoxes([refusal])}`);
@@ -488,7 +493,8 @@ export class Referee {
       : `${colourName(chess.turn())} has no move and the game never said so`);
   }
 
-  endByGap() {
+  endByGap(gap) {
+    if (gap) this.count(`gap.${gap}`);
     this.count('end.gap');
     return { status: 'end' };
   }

@@ -227,6 +227,19 @@ const SCENARIOS = [
     steps: [[drop('e7-f6', BLACK_PINNED_LIT, BLACK_PINNED, 'b', { boxes: [MATE_W, REFUSED_B], restarted: true }), fail('refusal')]],
   },
   {
+    name: 'the mate before the refusal is an allowed gap that ends the game',
+    allow: ['mate-before-refusal'],
+    start: { fen: `${BLACK_PINNED} b - - 0 1` },
+    steps: [[drop('e7-f6', BLACK_PINNED_LIT, BLACK_PINNED, 'b', { boxes: [MATE_W, REFUSED_B], restarted: true }), END]],
+    counts: { 'gap.mate-before-refusal': 1, 'end.gap': 1 },
+  },
+  {
+    name: 'a piece a press did not pick is an allowed gap, and its square ends the drops to replay',
+    allow: ['unpickable'],
+    steps: [[{ ev: 'fault', kind: 'pick', detail: 'a press did not pick', from: 'g1' }, END]],
+    counts: { 'gap.unpickable': 1 },
+  },
+  {
     name: 'a drop on an unlit square changes nothing',
     steps: [[drop('e2-e5', 'e3 e4', START, 'w'), OK], [drop('g1-off', 'f3 h3', START, 'w'), OK],
       [drop('e1-e1', '', START, 'w', { lit: [] }), OK]],

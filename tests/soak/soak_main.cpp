@@ -1,7 +1,7 @@
 // The soak driver: plays a range of whole games, each refereed by chess.js, in one or several
 // worker processes, and prints games, moves, refusals and verdicts by kind.
 //   talvenor_soak [--mode hvh|hvc] [--level 1..10|all] [--games N] [--first N] [--seed N|random]
-//                 [--jobs N] [--max-plies N] [--unlit PERCENT] [--allow GAP,GAP]
+//                 [--jobs N] [--max-plies N] [--unlit PERCENT] [--allow GAP,...]
 //                 [--replay "e2e4 e7e5 ..."] [--node PATH] [--referee PATH]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,8 +48,8 @@ struct Options {
         "talvenor_soak: %s\n"
         "usage: talvenor_soak [--mode hvh|hvc] [--level 1..10|all] [--games N] [--first N]\n"
         "       [--seed N|random] [--jobs N] [--max-plies N] [--unlit PERCENT]\n"
-        "       [--allow self-check,missing-verdict,no-reply] [--replay \"e2e4 e7e5 ...\"]\n"
-        "       [--node PATH] [--referee PATH]\n",
+        "       [--allow GAP,...] [--replay \"e2e4 e7e5 ...\"] [--node PATH] [--referee PATH]\n"
+        "gaps: self-check, missing-verdict, no-reply, mate-before-refusal, unpickable\n",
         why.c_str());
     std::exit(2);
 }
