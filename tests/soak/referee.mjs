@@ -395,10 +395,7 @@ export class Referee {
     const selfCheck = kingAttacked(after, mover);
     const what = `${ev.from}-${ev.to}`;
     if (ev.board !== before) {
-      if (selfCheck && this.allow.has('self-check')) {
-        this.count('gap.self-check');
-        return this.endByGap();
-      }
+      if (selfCheck && this.allow.has('self-check')) return this.endByGap('self-check');
       return this.fail(selfCheck ? 'self-check-accepted' : 'illegal-accepted',
         `${what} ${selfCheck ? 'leaves the own king attacked' : 'is no chess move'} but the game took it (board ${ev.board})`);
     }
@@ -446,10 +443,7 @@ export class Referee {
       // No reply is right only when the verdicts on White's move ended the game.
       const ended = judged.some((j) => this.verdictBoxes(j.chess).some((b) => b.caption === OVER));
       if (ended || ev.boxes.length) return this.judgeVerdicts(ev, judged.map((j) => ({ ...j, prefix: [], skip: false })));
-      if (this.allow.has('no-reply')) {
-        this.count('gap.no-reply');
-        return this.endByGap();
-      }
+      if (this.allow.has('no-reply')) return this.endByGap('no-reply');
       return this.fail('no-reply', `the computer did not answer ${moveName(move)}`);
     }
     if (this.verdictBoxes(chess).some((b) => b.caption === OVER))
@@ -493,6 +487,7 @@ export class Referee {
       : `${colourName(chess.turn())} has no move and the game never said so`);
   }
 
+  // Ends the game at an allowed gap (counted here when named).
   endByGap(gap) {
     if (gap) this.count(`gap.${gap}`);
     this.count('end.gap');
