@@ -61,9 +61,10 @@ fuzz: deps
 	  -max_len=8192 -print_final_stats=1 corpus $(CURDIR)/tests/fuzz/corpus
 
 # Ten thousand whole games, half from a fixed seed and half from a random one, each refereed by
-# chess.js. Until the verdicts exist, games that need one are counted and ended there.
+# chess.js. The two faults of the verdicts today (see tests/CMakeLists.txt) are counted and end
+# their game.
 SOAK ?= $(BUILD)/tests/talvenor_soak
-SOAK_FLAGS ?= --mode hvh --allow self-check,missing-verdict
+SOAK_FLAGS ?= --mode hvh --allow mate-before-refusal,unpickable
 soak: build
 	$(SOAK) $(SOAK_FLAGS) --games 5000 --seed 1 --jobs $(JOBS)
 	$(SOAK) $(SOAK_FLAGS) --games 5000 --seed random --jobs $(JOBS)
