@@ -64,7 +64,7 @@ fuzz: deps
 # chess.js. The two faults of the verdicts today (see tests/CMakeLists.txt) are counted and end
 # their game.
 SOAK ?= $(BUILD)/tests/talvenor_soak
-SOAK_FLAGS ?= --mode hvh --allow mate-before-refusal,unpickable
+SOAK_FLAGS ?= --mode hvh
 soak: build
 	$(SOAK) $(SOAK_FLAGS) --games 5000 --seed 1 --jobs $(JOBS)
 	$(SOAK) $(SOAK_FLAGS) --games 5000 --seed random --jobs $(JOBS)

@@ -45,6 +45,15 @@ void PauseQuarterSecond() {
     }
 }
 
+// A promotion refused inside the release: the release's closing count belongs to the pawn, back
+// on its square (undo gave it its rest value, the press's -1 is still to be made good), not to
+// the reserve, which is off the board again and rests.
+void HandTheReleaseBackToThePawn() {
+    if (nDragSlot >= 0 && nDragSlot < kSlotCount) aPieces[nDragSlot].nOverlap = 0;
+    nDragSlot = nHumanMoveSlot;
+    if (nDragSlot >= 0 && nDragSlot < kSlotCount) aPieces[nDragSlot].nOverlap = -1;
+}
+
 void LoseCastlingAfterCheck(int32_t& bLost, int32_t bWasChecked, int32_t& nMovesSinceCheck) {
     if (bLost || !bWasChecked) return;
     if (++nMovesSinceCheck > 1) bLost = 1;
@@ -126,6 +135,7 @@ void CompleteHumanMove(Menu* pMenu, Hwnd hwnd, PromotionBox pBox) {
 
     AgeEnPassantRecords();
     JudgeChecks(hwnd, pMenu);  // may refuse the move and take it back
+    if (bMoveRefused && bPromoted) HandTheReleaseBackToThePawn();
     LoseCastlingAfterCheck(bWhiteCastlingLost, bWhiteWasChecked, nWhiteMovesSinceCheck);
     LoseCastlingAfterCheck(bBlackCastlingLost, bBlackWasChecked, nBlackMovesSinceCheck);
     if (!bMoveRefused) JudgeMateAndStalemate(hwnd, pMenu);

@@ -67,7 +67,9 @@ void EndGame(Hwnd hwnd, const char* pszText, bool bBlackEnds) {
 void JudgeKing(const KingVerdict& v, Hwnd hwnd, Menu* pMenu) {
     v.bInCheck = v.pIsAttacked();
     if (!v.bInCheck) {
-        if (v.bWhite || !bWhiteInCheck) ShowCheckMenu(hwnd, pMenu, false);
+        // The mover's king is judged first: the other one, judged last, decides the menu.
+        const bool bMover = (bBlackToMove == 0) != v.bWhite;
+        if (!bMover) ShowCheckMenu(hwnd, pMenu, false);
         return;
     }
     // The turn has already passed: the side not to move is the one that has just moved.
@@ -168,8 +170,16 @@ void ShowEscapes(const EscapeSet& abEscape) {
 
 void JudgeChecks(Hwnd hwnd, Menu* pMenu) {
     bEscapeBlock = bEscapeKingTakes = bEscapeKingMoves = bEscapeTakeAttacker = 0;
-    JudgeKing(kWhiteKing, hwnd, pMenu);
-    JudgeKing(kBlackKing, hwnd, pMenu);
+    // The king of the side that has just moved first: a move into check is refused before
+    // anything it seems to do to the other king (a mate, a check) is announced.
+    const KingVerdict& mover = bBlackToMove ? kWhiteKing : kBlackKing;
+    const KingVerdict& other = bBlackToMove ? kBlackKing : kWhiteKing;
+    JudgeKing(mover, hwnd, pMenu);
+    if (bMoveRefused) {
+        other.bInCheck = other.pIsAttacked();
+        return;
+    }
+    JudgeKing(other, hwnd, pMenu);
 }
 
 void JudgeMateAndStalemate(Hwnd hwnd, Menu*) {

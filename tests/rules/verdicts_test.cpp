@@ -86,6 +86,18 @@ const RefusedMove kRefusals[] = {
      "........"
      "........",
      true, 37, 19, "Cannot make that move.  Your black king is in check!"},
+    // Qd5xd1 would mate White on its back rank, but it bares the black king to the bishop on
+    // a2: the move is refused, and nothing is said of the white king.
+    {"BlackMoveIntoCheckThatSeemsToMateWhite",
+     ".B......"
+     "........"
+     "........"
+     "N...q..."
+     "........"
+     "........"
+     ".P.....k"
+     "KP......",
+     true, 28, 24, "Cannot make that move.  Your black king is in check!"},
 };
 
 class Refusal : public Verdicts, public ::testing::WithParamInterface<RefusedMove> {};
@@ -121,6 +133,38 @@ TEST_P(Refusal, IsShownAndTheMoveTakenBackExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, Refusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.pszName); });
+
+// b7xc8=Q bares the white king on h1 to the bishop on a8. Taken back inside the release, it
+// leaves every counter at rest: the pawn, the rook it took and the queen reserve it would have
+// become can all be picked up later.
+TEST_F(Verdicts, RefusedPromotionLeavesEveryPiecePickable) {
+    PlaceDiagram(
+        ".......b"
+        "......P."
+        ".......r"
+        "........"
+        "....k..."
+        "........"
+        "........"
+        "K.......");
+    bBlackToMove = 0;
+    const int nPawn = SlotOn(14), nRook = SlotOn(23);
+    headless::QueueDialogScript([](Hwnd hdlg) { headless::PressDialogButton(hdlg, 101); });
+    Play(14, 23);
+    EXPECT_EQ(NewBoxes(), Boxes{"Cannot make that move.  Your white king is in check!|Check"});
+    EXPECT_TRUE(CentredOnSquare(nPawn, 14));
+    EXPECT_TRUE(CentredOnSquare(nRook, 23));
+    EXPECT_EQ(nWhitePromotions, 0);
+    EXPECT_EQ(abCaptured[32], 1);
+    EXPECT_EQ(aPieces[32].nOverlap, 0) << "the queen reserve is at rest for the next promotion";
+    EXPECT_TRUE(AllOverlapsZero());
+    for (int nSlot : {nPawn, nRook}) {
+        bBlackToMove = !IsWhiteSlot(nSlot);
+        Hold(nSlot);
+        EXPECT_EQ(nDragSlot, nSlot);
+        Release(CentreOf(nSlot).first, CentreOf(nSlot).second);
+    }
+}
 
 TEST_F(Verdicts, CheckIsAnnouncedAndTheMenuGraysWhenItEnds) {
     PlaceDiagram(kBeforeRookCheck);
