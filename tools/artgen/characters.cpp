@@ -60,7 +60,7 @@ const std::vector<ArtSetDesign>& ArtSets() {
          "Myt1",
          qRgb(150, 70, 190),
          {{{"Dragon", {{"g:spiked-dragon-head", 0, 0, 100, 100}}},
-           {"Sorceress", {{"f:woman-mage", 0, 0, 100, 100, Role::LineArt}}},
+           {.name = "Sorceress", .drawing = kSorceressDrawing},
            {.name = "Chimera", .drawing = kChimeraDrawing},
            {"Griffin", {{"g:griffin-symbol", 0, 0, 100, 100}}},
            {.name = "Wyvern", .drawing = kWyvernDrawing},
