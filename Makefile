@@ -1,4 +1,4 @@
-# The front door: make run, make test, make bench, make test-asan, make test-tsan, make fuzz,
+# The front door: make run, make test, make bench, make bench-gui, make test-asan, make test-tsan, make fuzz,
 # make art-sheet, make install, make deb, make soak.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -11,7 +11,7 @@ DESTDIR ?=
 FUZZ_RUNS ?= 10000000
 FUZZ_JOBS ?= 1
 
-.PHONY: all deps configure build run test bench test-asan test-tsan fuzz soak art-sheet install \
+.PHONY: all deps configure build run test bench bench-gui test-asan test-tsan fuzz soak art-sheet install \
   install-strip deb clean
 
 all: build
@@ -36,6 +36,11 @@ test: build
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+# Whole-window figures under Xvfb; BENCH_GUI_FLAGS=--install-xboard adds XBoard beside them.
+bench-gui: build
+	cmake --build $(BUILD) -j $(JOBS) --target first_window
+	bench/gui/run.sh $(BENCH_GUI_FLAGS) $(BUILD)/run/talvenor $(BUILD)/bench/first_window
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTALVENOR_SANITIZE=ON -DTALVENOR_BENCH=OFF

@@ -1,0 +1,186 @@
+# Shared by the whole-window benchmarks: a private X server whose process we know, CPU time read
+# from /proc, the scripted circular drag, the two programs' start and their pawn, and medians.
+
+# Starts Xvfb on a free display with a runtime folder of its own; sets DISPLAY, XVFB_PID and
+# BENCH_DIR (removed again by stop_x).
+start_x() {
+    BENCH_DIR=$(mktemp -d)
+    chmod 700 "$BENCH_DIR"
+    mkfifo "$BENCH_DIR/display"
+    # -noreset: the pointer would jump back to the middle whenever the last client leaves.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$BENCH_DIR/display" \
+        >"$BENCH_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local n
+    read -r n <"$BENCH_DIR/display" || { cat "$BENCH_DIR/xvfb.log" >&2; die "Xvfb did not start"; }
+    export DISPLAY=:$n
+    mkdir -m 700 "$BENCH_DIR/runtime" "$BENCH_DIR/home"
+    export XDG_RUNTIME_DIR=$BENCH_DIR/runtime
+}
+
+stop_x() {
+    stop_program
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    fi
+    [ -n "${BENCH_DIR:-}" ] && rm -rf "$BENCH_DIR"
+    BENCH_DIR=
+}
+
+die() {
+    echo "bench-gui: $*" >&2
+    exit 1
+}
+
+# CPU time in nanoseconds used so far by every thread of the processes $@.
+cpu_ns() {
+    local pid total=0 t ns rest
+    for pid in "$@"; do
+        for t in /proc/"$pid"/task/*/schedstat; do
+            [ -r "$t" ] && read -r ns rest <"$t" && total=$((total + ns))
+        done
+    done
+    echo "$total"
+}
+
+# Waits until the processes $@ use less than 1% of a core over 200 ms (10 s at most).
+wait_idle() {
+    local before after deadline=$((SECONDS + 10))
+    after=$(cpu_ns "$@")
+    while ((SECONDS < deadline)); do
+        before=$after
+        sleep 0.2
+        after=$(cpu_ns "$@")
+        if ((after - before < 2000000)); then return 0; fi
+    done
+    echo "bench-gui: processes $* still busy" >&2
+}
+
+# Prints the id of the first visible window of process $1 whose name matches $2 (10 s at most).
+wait_window() {
+    local wid deadline=$((SECONDS + 10))
+    while ((SECONDS < deadline)); do
+        kill -0 "$1" 2>/dev/null || die "process $1 ended before showing its window"
+        wid=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1) || true
+        [ -n "$wid" ] && { echo "$wid"; return 0; }
+        sleep 0.1
+    done
+    die "no window '$2' from process $1"
+}
+
+# ---- the programs ------------------------------------------------------------------------------
+# Each start_<program> starts it on the display, waits until it takes the mouse, and sets
+# PROGRAM_PID and PAWN_X / PAWN_Y, the centre of the white king's pawn on the screen.
+
+start_talvenor() {
+    (cd "$(dirname "$TALVENOR")" && exec ./"$(basename "$TALVENOR")") >"$BENCH_DIR/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    local main intro deadline=$((SECONDS + 20))
+    main=$(wait_window "$PROGRAM_PID" '^TALVENOR$')
+    # The start-up screen goes with Return.
+    until intro=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -vx "$main" | head -n1) &&
+        [ -n "$intro" ]; do
+        ((SECONDS < deadline)) || die "Talvenor shows no start-up screen"
+        sleep 0.1
+    done
+    xdotool windowfocus --sync "$intro" key Return
+    while xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -qx "$intro"; do
+        ((SECONDS < deadline)) || die "the start-up screen stays"
+        sleep 0.1
+    done
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    # The board's squares are 48 pixels from (204, 28) of the 794 x 548 client area under the
+    # menu bar; e2 is square 33 (column 1, row 4).
+    PAWN_X=$((X + 204 + 48 * 1 + 24))
+    PAWN_Y=$((Y + HEIGHT - 548 + 28 + 48 * 4 + 24))
+}
+
+start_xboard() {
+    (cd "$BENCH_DIR/home" && HOME=$BENCH_DIR/home PATH=$PATH:/usr/games \
+        exec xboard -fcp gnuchess -size Middling) >"$BENCH_DIR/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    local main X Y WIDTH HEIGHT SCREEN WINDOW
+    main=$(wait_window "$PROGRAM_PID" '^xboard')
+    sleep 1.5  # the engine starts and the board takes moves
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    # Middling: 49-pixel squares and 1-pixel lines from (3, 89); e2 is file 4 of rank 2.
+    PAWN_X=$((X + 3 + 50 * 4 + 24))
+    PAWN_Y=$((Y + 89 + 50 * 6 + 24))
+}
+
+# Ends the program started last and whatever it started (the chess engine).
+stop_program() {
+    [ -n "${PROGRAM_PID:-}" ] || return 0
+    local child
+    for child in $(ps -o pid= --ppid "$PROGRAM_PID" 2>/dev/null); do kill "$child" 2>/dev/null; done
+    kill "$PROGRAM_PID" 2>/dev/null
+    wait "$PROGRAM_PID" 2>/dev/null || true
+    PROGRAM_PID=
+}
+
+# ---- the drag ------------------------------------------------------------------------------------
+
+# Writes an xdotool script to $4: $3 pointer moves around a circle of radius 48 centred on
+# ($1, $2), 100 to a turn, about 205 a second.
+circle_script() {
+    awk -v cx="$1" -v cy="$2" -v n="$3" 'BEGIN {
+        for (i = 1; i <= n; i++) {
+            a = 6.283185307179586 * i / 100
+            printf "mousemove %d %d\nsleep 0.0044\n", cx + 48 * cos(a) + 0.5, cy + 48 * sin(a) + 0.5
+        }
+    }' >"$4"
+}
+
+# The 48 x 48 block of the screen centred on ($1, $2), as raw pixels in file $3.
+grab_square() {
+    import -window root -crop "48x48+$(($1 - 24))+$(($2 - 24))" +repage rgb:"$3"
+}
+
+# Holds the button down on the pawn of the program running, moves the pointer $1 times around
+# the circle and prints the CPU milliseconds per 1,000 moves of the program and of the X server;
+# then drops the pawn where it was picked up.
+drag_cost() {
+    local n=$1 app0 app1 x0 x1
+    circle_script "$PAWN_X" "$PAWN_Y" "$n" "$BENCH_DIR/circle.xdo"
+    # The pawn must leave its square, or the drag below moves nothing; a program still getting
+    # ready (XBoard starting its engine) is given a few more seconds.
+    local tries=0
+    while true; do
+        xdotool mousemove "$PAWN_X" "$PAWN_Y" sleep 0.3
+        grab_square "$PAWN_X" "$PAWN_Y" "$BENCH_DIR/before.rgb"
+        xdotool mousedown 1 sleep 0.3 mousemove $((PAWN_X + 60)) "$PAWN_Y" sleep 0.3
+        grab_square "$PAWN_X" "$PAWN_Y" "$BENCH_DIR/held.rgb"
+        cmp -s "$BENCH_DIR/before.rgb" "$BENCH_DIR/held.rgb" || break
+        xdotool mousemove "$PAWN_X" "$PAWN_Y" mouseup 1 sleep 1
+        tries=$((tries + 1))
+        ((tries < 10)) || die "no pawn follows the pointer"
+    done
+    wait_idle "$PROGRAM_PID" "$XVFB_PID"
+    app0=$(cpu_ns "$PROGRAM_PID")
+    x0=$(cpu_ns "$XVFB_PID")
+    xdotool - <"$BENCH_DIR/circle.xdo"
+    wait_idle "$PROGRAM_PID" "$XVFB_PID"
+    app1=$(cpu_ns "$PROGRAM_PID")
+    x1=$(cpu_ns "$XVFB_PID")
+    xdotool mousemove "$PAWN_X" "$PAWN_Y" sleep 0.1 mouseup 1
+    awk -v a=$((app1 - app0)) -v x=$((x1 - x0)) -v n="$n" \
+        'BEGIN { printf "%.1f %.1f\n", a / n / 1000, x / n / 1000 }'
+}
+
+# ---- figures ---------------------------------------------------------------------------------------
+
+# The median of the numbers on standard input (nothing when there are none).
+median() {
+    sort -g | awk '{ a[NR] = $1 } END {
+        if (NR == 0) exit
+        print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+    }'
+}
+
+# $1 / $2 to two places, or "-" when either is missing.
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f\n", a / b }'
+}
