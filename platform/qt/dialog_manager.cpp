@@ -79,7 +79,7 @@ class DialogClient : public QWidget {
         const QRect r = e->rect() & rect();
         if (r.isEmpty()) return;
         QPainter p(this);
-        p.drawImage(r.topLeft(), qt::ToImage(hdlg->surface, r));
+        p.drawImage(r.topLeft(), qt::SurfaceImage(hdlg->surface), r);
     }
 
   private:

@@ -2,6 +2,8 @@
 // mouse input, capture and confinement, cursors, beeps and the tick count.
 #include <QtGui/qguiapplication_platform.h>
 #include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -21,6 +23,8 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/install_paths.h"
@@ -59,7 +63,18 @@ struct HostState {
     bool bConfined = false;
     Hwnd captured = nullptr;  // SetCapture's window until ReleaseCapture
     int nLastActive = -1;
+    Hcursor hShownCursor = nullptr;  // the cursor the main client shows
     std::map<std::string, std::unique_ptr<CursorResource>> cursors;
+
+    // Mouse moves reach the window procedure at most once a display frame, the latest one.
+    struct PendingMove {
+        Hwnd hwnd;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    std::optional<PendingMove> pendingMove;
+    QTimer* pMoveTimer = nullptr;
+    std::chrono::steady_clock::time_point tLastMove;
 
     // Widgets, cursors and the application go while Qt's own statics still exist.
     void Teardown() {
@@ -67,6 +82,7 @@ struct HostState {
         for (auto& w : mainWindows) delete w->frame.data();
         main = nullptr;
         queue.clear();
+        pMoveTimer = nullptr;  // a child of the application
         app.reset();
     }
 };
@@ -110,12 +126,57 @@ void Drain() {
     ScheduleDrain();
 }
 
+// About one refresh of the display.
+constexpr auto kFrame = std::chrono::milliseconds(16);
+
+qt::X11Window* X11Of(Hwnd hwnd);
+QPoint ClampToClient(QPoint p);
+
+// Hands the waiting mouse move to its window procedure. With motion hints the event only said
+// that the pointer moved: where it is now is asked (which lets the server tell the next move).
+void DeliverMove() {
+    HostState& s = State();
+    if (!s.pendingMove) return;
+    HostState::PendingMove m = *s.pendingMove;
+    s.pendingMove.reset();
+    s.tLastMove = std::chrono::steady_clock::now();
+    qt::X11Window* pX11 = X11Of(m.hwnd);
+    if (pX11 != nullptr && pX11->HasMotionHints()) {
+        // The button state stays the events' own: a release is on its way as an event.
+        const bool bHeld = m.wParam & kMkLButton;
+        const auto pointer = pX11->QueryPointer();
+        if (pointer && (bHeld || QRect(0, 0, kClientWidth, kClientHeight).contains(pointer->p))) {
+            const QPoint p = ClampToClient(pointer->p);
+            m.lParam = MakePointParam(p.x(), p.y());
+        }
+    }
+    qt::Dispatch(m.hwnd, kWmMouseMove, m.wParam, m.lParam);
+}
+
+// A mouse move for hwnd: delivered now when a frame has passed since the last one, else at the
+// end of the frame, replaced meanwhile by any later move. The pointer reports moves far more
+// often than the screen can show them; each move draws the held piece once more.
+void QueueMove(Hwnd hwnd, uintptr_t wParam, intptr_t lParam) {
+    HostState& s = State();
+    s.pendingMove = HostState::PendingMove{hwnd, wParam, lParam};
+    const auto elapsed = std::chrono::steady_clock::now() - s.tLastMove;
+    if (elapsed >= kFrame || s.pMoveTimer == nullptr) {
+        DeliverMove();
+        return;
+    }
+    if (!s.pMoveTimer->isActive())
+        s.pMoveTimer->start(std::chrono::ceil<std::chrono::milliseconds>(kFrame - elapsed));
+}
+
 QPoint ClampToClient(QPoint p) {
     if (!State().bConfined) return p;
     return QPoint(std::clamp(p.x(), 0, kClientWidth - 1), std::clamp(p.y(), 0, kClientHeight - 1));
 }
 
 // The client area: shows the retained surface and turns left-button mouse input into messages.
+// On X11 it is a window of its own that the surface is put on directly (paint on screen);
+// elsewhere, or when that window does not take the surface's pixels, Qt's backing store
+// shows it.
 class HostClient : public QWidget {
   public:
     HostClient(Hwnd hwnd, QWidget* parent) : QWidget(parent), hwnd(hwnd) {
@@ -123,14 +184,44 @@ class HostClient : public QWidget {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            bDirect = true;
+            setAttribute(Qt::WA_NativeWindow);
+            setAttribute(Qt::WA_PaintOnScreen);
+            setAttribute(Qt::WA_NoSystemBackground);
+        }
+    }
+
+    // The X11 output, opened on first use; null when the surface goes through Qt.
+    qt::X11Window* Output() {
+        if (!bDirect) return nullptr;
+        if (!hwnd->pX11) {
+            hwnd->pX11 = qt::X11Window::Open(this);
+            if (!hwnd->pX11) {
+                bDirect = false;
+                setAttribute(Qt::WA_PaintOnScreen, false);
+                update();
+                return nullptr;
+            }
+            hwnd->pX11->UseMotionHints();
+        }
+        return hwnd->pX11.get();
+    }
+
+    QPaintEngine* paintEngine() const override {
+        return bDirect ? nullptr : QWidget::paintEngine();
     }
 
   protected:
     void paintEvent(QPaintEvent* e) override {
+        if (qt::X11Window* pX11 = Output()) {
+            for (const QRect& r : e->region()) pX11->Put(hwnd->surface, r);
+            return;
+        }
         const QRect r = e->rect() & rect();
         if (r.isEmpty()) return;
         QPainter p(this);
-        p.drawImage(r.topLeft(), qt::ToImage(hwnd->surface, r));
+        p.drawImage(r.topLeft(), qt::SurfaceImage(hwnd->surface), r);
     }
     void mousePressEvent(QMouseEvent* e) override { Press(e); }
     // Without double-click styles a second press is just another press.
@@ -140,7 +231,7 @@ class HostClient : public QWidget {
         const bool bHeld = e->buttons() & Qt::LeftButton;
         // The release went to someone else (a grab elsewhere): the held button is gone.
         if (!bHeld) qt::LoseMouse();
-        qt::Dispatch(hwnd, kWmMouseMove, bHeld ? kMkLButton : 0, MakePointParam(p.x(), p.y()));
+        QueueMove(hwnd, bHeld ? kMkLButton : 0, MakePointParam(p.x(), p.y()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
@@ -156,7 +247,14 @@ class HostClient : public QWidget {
     }
 
     Hwnd hwnd;
+    bool bDirect = false;  // the surface is put on the client's own X11 window
 };
+
+// The X11 window of a main window's client, or null.
+qt::X11Window* X11Of(Hwnd hwnd) {
+    if (hwnd->kind != WindowObject::Kind::Main || hwnd->client.isNull()) return nullptr;
+    return static_cast<HostClient*>(hwnd->client.data())->Output();
+}
 
 // The top-level window: closing it asks the window procedure instead of closing.
 class HostFrame : public QMainWindow {
@@ -182,9 +280,32 @@ void FillWithPattern(Bitmap& surface, const std::string& name) {
     if (name.empty()) return;
     BitmapPtr pattern = LoadBitmap(name);
     if (!pattern || pattern->Empty()) return;
-    for (int32_t y = 0; y < surface.Height(); y += pattern->Height())
-        for (int32_t x = 0; x < surface.Width(); x += pattern->Width())
-            Blit(surface, x, y, pattern->Width(), pattern->Height(), *pattern, 0, 0, Rop::Copy);
+    // One band of tiles across the top; every row below repeats the one a tile height above.
+    const int32_t nTileWidth = pattern->Width(), nTileHeight = pattern->Height();
+    for (int32_t x = 0; x < surface.Width(); x += nTileWidth)
+        Blit(surface, x, 0, nTileWidth, nTileHeight, *pattern, 0, 0, Rop::Copy);
+    for (int32_t y = nTileHeight; y < surface.Height(); ++y)
+        std::copy_n(surface.Row(y - nTileHeight), surface.Width(), surface.Row(y));
+}
+
+// With no session bus to be found, the D-Bus library would fork a helper to start one the first
+// time Qt looks for the accessibility bus, and the first window waits for it; nothing that
+// could use a bus started that way would be listening on it.
+void KeepDbusFromAutolaunching() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (!runtime.isEmpty() && stat((runtime + "/bus").constData(), &st) == 0 &&
+        S_ISSOCK(st.st_mode))
+        return;  // the user's bus, which the library finds there
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+// fontconfig reads its whole configuration the first time anyone asks for a font, which the
+// menu bar does before the window can show. Read it now on another core while Qt connects to
+// the display; fontconfig keeps whichever finished configuration is published first.
+void WarmUpFontconfig() {
+    std::thread([] { FcInit(); }).detach();
 }
 
 void OnApplicationState(Qt::ApplicationState state) {
@@ -253,6 +374,25 @@ class KeepModalShown : public QObject {
     }
 };
 
+// A cursor from a bitmap whose magenta pixels are transparent, hot spot at the top left. The
+// transparent margin at the right and bottom is cut off: the same pixels, and less for an X
+// server that draws the cursor itself (Xvfb) to redraw at every pointer move.
+QCursor MakeCursor(const Bitmap& bmp) {
+    constexpr uint32_t kMagenta = 0xFF00FF;
+    int32_t nWidth = 0, nHeight = 0;
+    for (int32_t y = 0; y < bmp.Height(); ++y) {
+        for (int32_t x = 0; x < bmp.Width(); ++x) {
+            if ((bmp.Pixel(x, y) & 0xFFFFFF) == kMagenta) continue;
+            nWidth = std::max(nWidth, x + 1);
+            nHeight = std::max(nHeight, y + 1);
+        }
+    }
+    if (nWidth == 0) return QCursor(Qt::BlankCursor);
+    Bitmap shape(nWidth, nHeight);
+    Blit(shape, 0, 0, nWidth, nHeight, bmp, 0, 0, Rop::Copy);
+    return QCursor(qt::TransparentPixmap(shape), 0, 0);
+}
+
 std::string Lower(const std::string& s) {
     std::string out = s;
     for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -267,6 +407,8 @@ intptr_t Dispatch(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     if (hwnd == nullptr || hwnd->proc == nullptr) return 0;
     if (hwnd->bDestroyed && msg != kWmDestroy) return 0;
     HostState& s = State();
+    // A move still waiting for its frame happened before this message.
+    if (msg != kWmMouseMove && s.nDepth == 0) DeliverMove();
     ++s.nDepth;
     const intptr_t r = hwnd->proc(hwnd, msg, wParam, lParam);
     --s.nDepth;
@@ -281,8 +423,13 @@ intptr_t Dispatch(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
 void FlushDirty(Hwnd hwnd, const Rect& r) {
     if (hwnd == nullptr || hwnd->client.isNull() || IsRectEmpty(r)) return;
     if (hwnd->bPainting) return;  // the paint under way shows it
+    const QRect rect(r.left, r.top, r.Width(), r.Height());
+    if (X11Window* pX11 = X11Of(hwnd)) {
+        pX11->Put(hwnd->surface, rect);
+        return;
+    }
     hwnd->bBlitOnly = true;
-    hwnd->client->repaint(QRect(r.left, r.top, r.Width(), r.Height()));
+    hwnd->client->repaint(rect);
     hwnd->bBlitOnly = false;
 }
 
@@ -335,9 +482,18 @@ bool StartHost(int& argc, char** argv) {
     HostState& s = State();
     if (s.app) return true;
     if (!qt::CanOpenDisplay()) return false;
+    WarmUpFontconfig();
+    KeepDbusFromAutolaunching();
+    // Pointer input through the core protocol: the game wants one mouse and its left button,
+    // and XInput 2 reports every move twice (the core pointer and the device behind it) and
+    // knows no motion hints.
+    qputenv("QT_XCB_NO_XI2", "1");
     QApplication::setApplicationName("talvenor");
     // Ties the windows to the menu entry where the desktop matches them by id (Wayland's app id).
     QApplication::setDesktopFileName(kDesktopId);
+    // The menus live in the window; asking the desktop for a global menu bar costs a session
+    // bus connection before the window can show.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     qt::CatchDisplayFailure(true);
     s.app = std::make_unique<QApplication>(argc, argv);
     qt::CatchDisplayFailure(false);
@@ -345,6 +501,10 @@ bool StartHost(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(s.app.get(), &QGuiApplication::applicationStateChanged, OnApplicationState);
     s.app->installEventFilter(new KeepModalShown(s.app.get()));
+    s.pMoveTimer = new QTimer(s.app.get());
+    s.pMoveTimer->setSingleShot(true);
+    s.pMoveTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(s.pMoveTimer, &QTimer::timeout, DeliverMove);
     return true;
 }
 
@@ -435,7 +595,10 @@ void DestroyWindow(Hwnd hwnd) {
     if (s.main == hwnd) {
         s.main = nullptr;
         s.bPaintPending = false;
+        s.hShownCursor = nullptr;
     }
+    if (s.pendingMove && s.pendingMove->hwnd == hwnd) s.pendingMove.reset();
+    hwnd->pX11.reset();
     qt::ForgetWindow(hwnd);
     if (!hwnd->frame.isNull()) hwnd->frame->deleteLater();
 }
@@ -509,18 +672,22 @@ Hcursor LoadCursor(const std::string& name) {
     const std::string key = Lower(name);
     if (auto it = s.cursors.find(key); it != s.cursors.end()) return it->second.get();
     if (!s.app) return nullptr;
-    const QPixmap pixmap = qt::TransparentPixmap(name);
-    if (pixmap.isNull()) return nullptr;
+    BitmapPtr bmp = LoadBitmap(name);
+    if (!bmp || bmp->Empty()) return nullptr;
     auto cursor = std::make_unique<CursorResource>();
-    cursor->cursor = QCursor(pixmap, 0, 0);
+    cursor->cursor = MakeCursor(*bmp);
     Hcursor h = cursor.get();
     s.cursors.emplace(key, std::move(cursor));
     return h;
 }
 
 void SetCursor(Hcursor hCursor) {
-    Hwnd h = State().main;
+    HostState& s = State();
+    Hwnd h = s.main;
     if (h == nullptr || h->client.isNull()) return;
+    // Each change costs the X server a cursor redraw; the turn cursor is set at every move.
+    if (hCursor == s.hShownCursor) return;
+    s.hShownCursor = hCursor;
     if (hCursor != nullptr)
         h->client->setCursor(hCursor->cursor);
     else

@@ -11,7 +11,10 @@
 #include <QWidget>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/raster.h"
@@ -20,12 +23,50 @@
 class QDialog;
 class QMainWindow;
 class QMenuBar;
+struct xcb_connection_t;
 
 namespace talvenor {
 
 namespace qt {
 class MenuMirror;
-}
+
+// A native X11 window of the client area: blocks of the surface put on it, and its pointer.
+class X11Window {
+  public:
+    // The X11 window of a native widget, or null when it is no X11 window or does not take the
+    // surface's words as they are (32 bits a pixel, 0x00RRGGBB).
+    static std::unique_ptr<X11Window> Open(QWidget* pNative);
+    ~X11Window();
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+
+    // Sends block r of the surface to the window and flushes the connection.
+    void Put(const Bitmap& surface, const QRect& r);
+
+    // Where the pointer is, in window pixels, and whether the left button is down.
+    struct Pointer {
+        QPoint p;
+        bool bLeftDown;
+    };
+    // Adds motion hints to the window's core pointer events: after one motion event the server
+    // sends the next only once the pointer has been queried. False when Qt takes no core motion
+    // events on the window (XInput 2 in use).
+    bool UseMotionHints();
+    bool HasMotionHints() const { return bHints; }
+    // The pointer now; queried from the server, which re-arms the motion hint. Empty on failure.
+    std::optional<Pointer> QueryPointer();
+
+  private:
+    X11Window() = default;
+    xcb_connection_t* pConnection = nullptr;
+    uint32_t nWindow = 0;
+    uint32_t nGc = 0;
+    uint8_t nDepth = 0;
+    size_t nMaxBytes = 0;            // pixel bytes one request may carry
+    std::vector<uint32_t> aStaging;  // the rows of a narrow block, packed
+    bool bHints = false;
+};
+}  // namespace qt
 
 struct WindowObject {
     enum class Kind { Main, Dialog };
@@ -33,10 +74,11 @@ struct WindowObject {
     WindowProc proc = nullptr;  // the window or dialog procedure
     Bitmap surface;           // retained client pixels (the main surface, a dialog's paint surface)
     QPointer<QWidget> frame;  // the top-level window
-    QPointer<QWidget> client;  // the widget showing the surface
+    QPointer<QWidget> client;             // the widget showing the surface
+    std::unique_ptr<qt::X11Window> pX11;  // the client's own X11 window, when it has one
     bool bDestroyed = false;
-    int nOpenDcs = 0;        // window DCs alive; the outermost one shows what all of them drew
-    Rect rcUnshown;          // drawn by the DCs still open
+    int nOpenDcs = 0;  // window DCs alive; the outermost one shows what all of them drew
+    Rect rcUnshown;    // drawn by the DCs still open
 
     // Main window.
     Menu* pMenu = nullptr;
@@ -76,10 +118,13 @@ QRect MainClientGlobalRect();
 
 // The Qt font for a Font (null: the application font), with a substitute for a missing face.
 QFont MakeQFont(const Font* pFont);
-// The block (x, y, w, h) of a bitmap as an opaque image.
-QImage ToImage(const Bitmap& bmp, const QRect& r);
+// The bitmap's own pixels seen as an opaque image, without a copy; valid while bmp is unchanged
+// in size.
+QImage SurfaceImage(const Bitmap& bmp);
 // A bitmap resource with its magenta (0xFF00FF) pixels transparent; null pixmap when missing.
 QPixmap TransparentPixmap(const std::string& name);
+// The same for a bitmap at hand.
+QPixmap TransparentPixmap(const Bitmap& bmp);
 
 // True when the window system can be reached; otherwise says on stderr which display could not
 // be opened. Call before the QApplication exists, and EndDisplayProbe once it does.

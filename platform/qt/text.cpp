@@ -52,30 +52,30 @@ QFont MakeQFont(const Font* pFont) {
     return font;
 }
 
-QImage ToImage(const Bitmap& bmp, const QRect& r) {
-    const QRect clipped = r & QRect(0, 0, bmp.Width(), bmp.Height());
-    QImage image(clipped.size(), QImage::Format_RGB32);
-    for (int y = 0; y < clipped.height(); ++y) {
-        const uint32_t* src = bmp.Row(clipped.top() + y) + clipped.left();
-        auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < clipped.width(); ++x) dst[x] = src[x] | 0xFF000000u;
-    }
-    return image;
+QImage SurfaceImage(const Bitmap& bmp) {
+    // RGB32 ignores the top byte, which our pixels keep clear; a const buffer is never copied
+    // unless someone writes to the image.
+    return QImage(reinterpret_cast<const uchar*>(bmp.Data()), bmp.Width(), bmp.Height(),
+                  qsizetype(bmp.Width()) * 4, QImage::Format_RGB32);
 }
 
-QPixmap TransparentPixmap(const std::string& name) {
-    BitmapPtr bmp = LoadBitmap(name);
-    if (!bmp || bmp->Empty()) return QPixmap();
-    QImage image(bmp->Width(), bmp->Height(), QImage::Format_ARGB32);
-    for (int y = 0; y < bmp->Height(); ++y) {
-        const uint32_t* src = bmp->Row(y);
+QPixmap TransparentPixmap(const Bitmap& bmp) {
+    if (bmp.Empty()) return QPixmap();
+    QImage image(bmp.Width(), bmp.Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < bmp.Height(); ++y) {
+        const uint32_t* src = bmp.Row(y);
         auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < bmp->Width(); ++x) {
+        for (int x = 0; x < bmp.Width(); ++x) {
             const uint32_t c = src[x] & 0xFFFFFF;
             dst[x] = c == kMagenta ? 0u : c | 0xFF000000u;
         }
     }
     return QPixmap::fromImage(image);
+}
+
+QPixmap TransparentPixmap(const std::string& name) {
+    BitmapPtr bmp = LoadBitmap(name);
+    return bmp ? TransparentPixmap(*bmp) : QPixmap();
 }
 
 }  // namespace qt

@@ -1,0 +1,142 @@
+// The client area's native X11 window: blocks of the retained surface put on it with PutImage,
+// from the surface's own pixels (no painter, no backing store, no shared memory to hand back, no
+// reply to wait for), and its pointer motion taken with motion hints.
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+
+#include "platform/qt/qt_host.h"
+
+namespace talvenor::qt {
+
+namespace {
+
+constexpr uint32_t kRedMask = 0xFF0000, kGreenMask = 0x00FF00, kBlueMask = 0x0000FF;
+constexpr uint8_t kBitsPerPixel = 32;
+
+// The visual of window w when its pixels are the surface's words as they are: 32 bits a pixel
+// in the client's byte order, red, green and blue in the low three bytes.
+bool TakesSurfaceWords(xcb_connection_t* c, xcb_window_t w, uint8_t& nDepth) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const uint8_t nHostOrder = std::endian::native == std::endian::little
+                                   ? XCB_IMAGE_ORDER_LSB_FIRST
+                                   : XCB_IMAGE_ORDER_MSB_FIRST;
+    if (setup->image_byte_order != nHostOrder) return false;
+
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    bool bOk = geometry != nullptr && attributes != nullptr;
+    if (bOk) {
+        nDepth = geometry->depth;
+        bOk = false;
+        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+            if (f.data->depth == nDepth)
+                bOk = f.data->bits_per_pixel == kBitsPerPixel && f.data->scanline_pad == 32;
+        }
+        bool bVisual = false;
+        for (auto s = xcb_setup_roots_iterator(setup); s.rem && !bVisual; xcb_screen_next(&s)) {
+            for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d)) {
+                for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+                    if (v.data->visual_id != attributes->visual) continue;
+                    bVisual = v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                              v.data->red_mask == kRedMask && v.data->green_mask == kGreenMask &&
+                              v.data->blue_mask == kBlueMask;
+                }
+            }
+        }
+        bOk = bOk && bVisual;
+    }
+    free(geometry);
+    free(attributes);
+    return bOk;
+}
+
+}  // namespace
+
+std::unique_ptr<X11Window> X11Window::Open(QWidget* pNative) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr || pNative == nullptr) return nullptr;
+    xcb_connection_t* c = x11->connection();
+    const auto w = xcb_window_t(pNative->winId());
+    uint8_t nDepth = 0;
+    if (!TakesSurfaceWords(c, w, nDepth)) return nullptr;
+    auto out = std::unique_ptr<X11Window>(new X11Window);
+    out->pConnection = c;
+    out->nWindow = w;
+    out->nDepth = nDepth;
+    out->nGc = xcb_generate_id(c);
+    // No graphics exposures: a PutImage never asks for more drawing.
+    const uint32_t values[] = {0};
+    xcb_create_gc(c, out->nGc, w, XCB_GC_GRAPHICS_EXPOSURES, values);
+    // Rows per request: what fits under the server's request size, less the request's header.
+    out->nMaxBytes = size_t(xcb_get_maximum_request_length(c)) * 4 - 64;
+    return out;
+}
+
+X11Window::~X11Window() {
+    if (pConnection == nullptr) return;
+    xcb_free_gc(pConnection, nGc);
+    xcb_flush(pConnection);
+}
+
+void X11Window::Put(const Bitmap& surface, const QRect& r) {
+    const QRect clip = r & QRect(0, 0, surface.Width(), surface.Height());
+    if (clip.isEmpty()) return;
+    const size_t nWidth = size_t(clip.width());
+    const int nBand = int(std::max<size_t>(1, nMaxBytes / (nWidth * 4)));
+    // Rows the width of the surface follow each other in it and go as they are; the rows of a
+    // narrower block are packed first, so that one request carries them all.
+    const bool bWhole = clip.width() == surface.Width();
+    for (int y = clip.top(); y <= clip.bottom();) {
+        const int nRows = std::min(nBand, clip.bottom() + 1 - y);
+        const uint32_t* pPixels = surface.Row(y) + clip.left();
+        if (!bWhole) {
+            aStaging.resize(nWidth * size_t(nRows));
+            for (int i = 0; i < nRows; ++i)
+                std::copy_n(surface.Row(y + i) + clip.left(), nWidth,
+                            aStaging.data() + nWidth * size_t(i));
+            pPixels = aStaging.data();
+        }
+        xcb_put_image(pConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, nWindow, nGc, uint16_t(nWidth),
+                      uint16_t(nRows), int16_t(clip.left()), int16_t(y), 0, nDepth,
+                      uint32_t(nWidth * 4 * size_t(nRows)),
+                      reinterpret_cast<const uint8_t*>(pPixels));
+        y += nRows;
+    }
+    xcb_flush(pConnection);
+}
+
+bool X11Window::UseMotionHints() {
+    if (bHints) return true;
+    auto* attributes = xcb_get_window_attributes_reply(
+        pConnection, xcb_get_window_attributes(pConnection, nWindow), nullptr);
+    if (attributes == nullptr) return false;
+    // Qt selects the window's core pointer events; motion hints added to them.
+    if (attributes->your_event_mask & XCB_EVENT_MASK_POINTER_MOTION) {
+        const uint32_t eventMask = attributes->your_event_mask | XCB_EVENT_MASK_POINTER_MOTION_HINT;
+        xcb_change_window_attributes(pConnection, nWindow, XCB_CW_EVENT_MASK, &eventMask);
+        xcb_flush(pConnection);
+        bHints = true;
+    }
+    free(attributes);
+    return bHints;
+}
+
+std::optional<X11Window::Pointer> X11Window::QueryPointer() {
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(pConnection, xcb_query_pointer(pConnection, nWindow), nullptr);
+    if (reply == nullptr) return std::nullopt;
+    std::optional<Pointer> pointer;
+    if (reply->same_screen)
+        pointer =
+            Pointer{QPoint(reply->win_x, reply->win_y), (reply->mask & XCB_BUTTON_MASK_1) != 0};
+    free(reply);
+    return pointer;
+}
+
+}  // namespace talvenor::qt
