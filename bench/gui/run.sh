@@ -4,10 +4,12 @@
 # times (xdotool), start to first visible window (median of 20), resident memory and CPU at idle.
 # Runs alternate between the programs so that a change of machine load touches both alike.
 #
-#   bench/gui/run.sh [--install-xboard] [--drags N] [--starts N] [--moves N] TALVENOR FIRST_WINDOW
+#   bench/gui/run.sh [--install-xboard | --alone] [--drags N] [--starts N] [--moves N]
+#                    TALVENOR FIRST_WINDOW
 #
 # TALVENOR is the game's executable, FIRST_WINDOW the timing helper built from first_window.c.
-# --install-xboard installs the Debian packages xboard and gnuchess first when they are missing.
+# --install-xboard installs the Debian packages xboard and gnuchess first when they are missing;
+# --alone leaves XBoard out even when it is installed.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -15,9 +17,11 @@ DRAGS=8
 STARTS=20
 MOVES=2000
 INSTALL=0
+ALONE=0
 while [ $# -gt 0 ]; do
     case $1 in
         --install-xboard) INSTALL=1 ;;
+        --alone) ALONE=1 ;;
         --drags) DRAGS=$2; shift ;;
         --starts) STARTS=$2; shift ;;
         --moves) MOVES=$2; shift ;;
@@ -26,7 +30,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ $# -eq 2 ] || die "usage: run.sh [--install-xboard] [--drags N] [--starts N] [--moves N] TALVENOR FIRST_WINDOW"
+[ $# -eq 2 ] || die "usage: run.sh [--install-xboard | --alone] [--drags N] [--starts N] [--moves N] TALVENOR FIRST_WINDOW"
 TALVENOR=$(realpath "$1")
 FIRST_WINDOW=$(realpath "$2")
 [ -x "$TALVENOR" ] || die "no executable $TALVENOR"
@@ -35,7 +39,7 @@ for tool in Xvfb xdotool import awk; do
     command -v "$tool" >/dev/null || die "$tool is missing (tools/install-deps installs it)"
 done
 
-have_xboard() { [ -x /usr/games/xboard ] && [ -x /usr/games/gnuchess ]; }
+have_xboard() { ((!ALONE)) && [ -x /usr/games/xboard ] && [ -x /usr/games/gnuchess ]; }
 if ((INSTALL)) && ! have_xboard; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -45,7 +49,7 @@ PROGRAMS=(talvenor)
 if have_xboard; then
     PROGRAMS+=(xboard)
 else
-    echo "XBoard or GNU Chess is not installed: Talvenor alone (--install-xboard adds them)."
+    ((ALONE)) || echo "XBoard or GNU Chess is not installed: Talvenor alone (--install-xboard adds them)."
 fi
 
 RESULTS=$(mktemp -d)
@@ -107,7 +111,7 @@ stop_x
 echo "load at end: $(uptime | sed 's/.*load average/load average/')"
 
 # ---- the table ---------------------------------------------------------------------------------
-figure() { [ -f "$RESULTS/$2" ] && cut -d' ' -f"$1" "$RESULTS/$2" | median; }
+figure() { if [ -f "$RESULTS/$2" ]; then cut -d' ' -f"$1" "$RESULTS/$2" | median; fi; }
 row() {  # label, column, file stem
     local t x
     t=$(figure "$2" "$3.talvenor")
