@@ -80,8 +80,13 @@ start_talvenor() {
     local main intro deadline=$((SECONDS + 20))
     main=$(wait_window "$PROGRAM_PID" '^TALVENOR$')
     # The start-up screen goes with Return.
-    until intro=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -vx "$main" | head -n1) &&
-        [ -n "$intro" ]; do
+    # Its client area and menu bar are windows of their own inside the main window.
+    local inner w
+    inner=$(for w in $(xwininfo -tree -id "$main" | awk '$1 ~ /^0x[0-9a-f]+$/ { print $1 }'); do
+        printf '%d\n' "$w"
+    done)
+    until intro=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -vx "$main" |
+        grep -vxF "${inner:-none}" | head -n1) && [ -n "$intro" ]; do
         ((SECONDS < deadline)) || die "Talvenor shows no start-up screen"
         sleep 0.1
     done

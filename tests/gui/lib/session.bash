@@ -89,7 +89,18 @@ wait_for_main_window() {
 
 # Prints the ids of the visible windows of process $1 other than window $2 (its main window).
 other_windows() {
-    xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$2" || true
+    local inner
+    # The main window's own native parts (its client area, its menu bar) are windows too.
+    inner=$(inner_windows "$2")
+    xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$2" | grep -vxF "${inner:-none}" || true
+}
+
+# The ids (decimal, as xdotool prints them) of the windows inside window $1.
+inner_windows() {
+    local w
+    for w in $(xwininfo -tree -id "$1" 2>/dev/null | awk '$1 ~ /^0x[0-9a-f]+$/ && NR > 5 { print $1 }'); do
+        printf '%d\n' "$w"
+    done
 }
 
 # Waits up to $3 seconds (5) until process $1 shows a window besides $2; prints its id.
