@@ -95,6 +95,9 @@ start_talvenor() {
         ((SECONDS < deadline)) || die "the start-up screen stays"
         sleep 0.1
     done
+    # The music is switched off (Music > Music Off): its synthesizer is no part of a drag.
+    xdotool windowfocus --sync "$main" key --delay 150 alt+m f
+    sleep 0.3
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$main")"
     # The board's squares are 48 pixels from (204, 28) of the 794 x 548 client area under the

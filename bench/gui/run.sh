@@ -2,7 +2,8 @@
 # Whole-window cost of Talvenor under a private Xvfb, and of XBoard with GNU Chess beside it when
 # they are installed: CPU of the program and of the X server while a held pawn circles 2,000
 # times (xdotool), start to first visible window (median of 20), resident memory and CPU at idle.
-# Runs alternate between the programs so that a change of machine load touches both alike.
+# Talvenor's music is switched off first. Runs alternate between the programs so that a change
+# of machine load touches both alike.
 #
 #   bench/gui/run.sh [--install-xboard | --alone] [--drags N] [--starts N] [--moves N]
 #                    TALVENOR FIRST_WINDOW
