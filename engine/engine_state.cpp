@@ -62,15 +62,23 @@ int32_t nBlackKingGuardedFoes = 0;
 int32_t nChosenSquare = -1;
 int32_t nEscapeSlot = -1;
 
+int32_t nLastComputerSlot = -1;
+int32_t nOpeningCounter = 0;
+std::array<int32_t, kOpeningOptionCount> anOpeningTried{kOpeningNotTried, kOpeningNotTried,
+                                                        kOpeningNotTried, kOpeningNotTried};
+SquareMap aCheckingSquares{};
+SquareMap aBlackKingEscapeMap{};
+
 int32_t nComputerSlot = -1;
+std::array<int32_t, kPawnSlotCount> abPawnSingleStepped{};
 
 void ResetEngineState() {
     for (SquareMap* p :
-         {&aWhiteAttackMap, &aBlackAttackMap, &aWhiteThreatMap, &aBlackThreatMap,
-          &aWhiteDefendedMap, &aBlackDefendedMap, &aWhiteTakesMap, &aBlackTakesMap,
-          &aWhitePieceTakesMap, &aBlackPieceTakesMap, &aLineScratch, &aCheckLineMap,
-          &aWhitePinnerScratch, &aWhitePinnerRay, &aBlackPinnerScratch, &aBlackPinnerRay,
-          &aWhiteKingFreeMap, &aBlackKingFreeMap, &aBlackKingSafeMap})
+         {&aWhiteAttackMap,     &aBlackAttackMap,     &aWhiteThreatMap,     &aBlackThreatMap,
+          &aWhiteDefendedMap,   &aBlackDefendedMap,   &aWhiteTakesMap,      &aBlackTakesMap,
+          &aWhitePieceTakesMap, &aBlackPieceTakesMap, &aLineScratch,        &aCheckLineMap,
+          &aWhitePinnerScratch, &aWhitePinnerRay,     &aBlackPinnerScratch, &aBlackPinnerRay,
+          &aWhiteKingFreeMap,   &aBlackKingFreeMap,   &aBlackKingSafeMap,   &aBlackKingEscapeMap})
         p->fill(0);
     for (SlotFlags* p : {&abBlackHasMove, &abWhiteHasMove, &abBlackMovable, &abBlackPinCandidate,
                          &abWhitePinCandidate})
@@ -88,6 +96,11 @@ void ResetEngineState() {
     bStalemateTest = bPickEscape = 0;
     nWhiteKingFoes = nWhiteKingGuardedFoes = nBlackKingFoes = nBlackKingGuardedFoes = 0;
     nChosenSquare = nEscapeSlot = -1;
+
+    nLastComputerSlot = -1;
+    nOpeningCounter = 0;
+    anOpeningTried.fill(kOpeningNotTried);
+    abPawnSingleStepped.fill(0);
 }
 
 }  // namespace talvenor

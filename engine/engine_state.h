@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/board_state.h"
+#include "engine/random_draws.h"
 
 namespace talvenor {
 
@@ -86,11 +87,24 @@ extern int32_t nBlackKingGuardedFoes;
 extern int32_t nChosenSquare;  // destination, -1 when none
 extern int32_t nEscapeSlot;    // piece, -1 when none
 
-// ---- the computer's move (kept across games) -------------------------------------------------
-extern int32_t nComputerSlot;  // the slot the computer is moving
+// ---- the computer's choice of move ----------------------------------------------------------
+constexpr int kOpeningOptionCount = 4;
+constexpr int32_t kOpeningNotTried = 5;  // an entry of anOpeningTried no option number equals
+extern int32_t nLastComputerSlot;        // the piece the computer moved on its previous turn
+extern int32_t nOpeningCounter;          // the computer's moves, at most 9
+extern std::array<int32_t, kOpeningOptionCount> anOpeningTried;  // k once option k was drawn
+extern SquareMap aCheckingSquares;     // squares from which a piece would attack the white king
+extern SquareMap aBlackKingEscapeMap;  // squares the black king may go to safely
+extern DrawSource drawSource;          // the clock and generator of the random draws
 
-// Gives every variable the reset table lists its reset value (the per-slot target maps and the
-// per-side escape sets are kept).
+// ---- the computer's turn --------------------------------------------------------------------
+constexpr int kPawnSlotCount = 16;
+extern int32_t nComputerSlot;  // the slot the computer is moving (kept across games)
+// Per pawn slot 0-15: the pawn has made a single step off its start column.
+extern std::array<int32_t, kPawnSlotCount> abPawnSingleStepped;
+
+// Gives every variable the reset table lists its reset value (the per-slot target maps, the
+// per-side escape sets, aCheckingSquares, nComputerSlot and the draw source are kept).
 void ResetEngineState();
 
 }  // namespace talvenor

@@ -238,7 +238,7 @@ bool IsMoveLegal(int nSlot, int32_t nTo) {
     return false;
 }
 
-bool FindFirstLegalMove(bool bWhite, LegalMove& move) {
+bool FindFirstLegalMove(bool bWhite, LegalMove& move, bool bWithCastling) {
     const Board b = ReadBoard();
     std::array<int32_t, kPlayableSlotCount> anSquare;
     anSquare.fill(-1);
@@ -249,6 +249,7 @@ bool FindFirstLegalMove(bool bWhite, LegalMove& move) {
         if (s < 0 || IsWhiteSlot(nSlot) != bWhite) continue;
         const Candidates moves = CandidatesOf(b, nSlot, s);
         for (int i = 0; i < moves.n; ++i) {
+            if (!bWithCastling && moves.a[i].nRookFrom >= 0) continue;
             if (!LeavesKingSafe(b, nSlot, s, moves.a[i])) continue;
             move = LegalMove{nSlot, s, moves.a[i].nTo};
             return true;

@@ -20,8 +20,9 @@ struct LegalMove {
 // en passant records and the castling flags; nothing is written.
 bool IsMoveLegal(int nSlot, int32_t nTo);
 // The side's first legal move, the slots in increasing order and each slot's destinations in
-// increasing order; false, with move untouched, when the side has none.
-bool FindFirstLegalMove(bool bWhite, LegalMove& move);
+// increasing order, castlings left out unless bWithCastling; false, with move untouched, when
+// there is none.
+bool FindFirstLegalMove(bool bWhite, LegalMove& move, bool bWithCastling = true);
 // True when the side has a legal move.
 bool HasLegalMove(bool bWhite);
 

@@ -123,6 +123,8 @@ void SetCursor(Hcursor hCursor);
 void MessageBeep(int nType);
 // Milliseconds since some fixed moment.
 uint32_t GetTickCount();
+// Waits the given milliseconds without handling any message; what was drawn stays shown.
+void Sleep(uint32_t nMilliseconds);
 
 // ---- message boxes --------------------------------------------------------------------------
 constexpr uint32_t kMbOk = 0x00;

@@ -8,6 +8,7 @@
 #include "board/geometry.h"
 #include "board/slots.h"
 #include "board/turn.h"
+#include "engine/computer_turn.h"
 #include "engine/directions.h"
 #include "rules/castling.h"
 #include "rules/en_passant.h"
@@ -19,8 +20,6 @@
 namespace talvenor {
 
 namespace {
-
-constexpr uint32_t kQuarterSecond = 250;
 
 // A piece whose completed moves count towards losing castling.
 struct MoveCounter {
@@ -37,13 +36,6 @@ const MoveCounter kMoveCounters[] = {
     {kSlotRookA1, &nMovesRookA1, &bRookA1Moved},
     {kSlotRookA8, &nMovesRookA8, &bRookA8Moved},
 };
-
-// Waits without handling any message.
-void PauseQuarterSecond() {
-    const uint32_t nStart = GetTickCount();
-    while (GetTickCount() - nStart < kQuarterSecond) {
-    }
-}
 
 // A promotion refused inside the release: the release's closing count belongs to the pawn, back
 // on its square (undo gave it its rest value, the press's -1 is still to be made good), not to
@@ -146,7 +138,7 @@ void CompleteHumanMove(Menu* pMenu, Hwnd hwnd, PromotionBox pBox) {
     if (!bGameOver) {
         PauseQuarterSecond();
         PauseQuarterSecond();
-        // The computer's reply (ComputerTurn) goes here.
+        ComputerTurn(pMenu, hwnd);
     } else if (IsMenuChecked(pMenu, kCmdHumanVsComputer)) {
         ToggleTurn();
     }

@@ -1,11 +1,12 @@
 // The check, checkmate, stalemate and material verdicts, in the order a completed move asks for
-// them. A verdict that ends the game is first confirmed by the exact legality test: the pin walk
-// can call a piece pinned that is free to move, and then the game goes on.
+// them. Whether the side to move can move at all is the exact legality test's answer: the pin
+// walk can call a free piece pinned (the game goes on) and miss a pin (the game ends).
 #include "rules/verdicts.h"
 
 #include "app/command_ids.h"
 #include "board/board_state.h"
 #include "board/slots.h"
+#include "diag/log.h"
 #include "engine/attack_maps.h"
 #include "engine/escapes.h"
 #include "engine/legal_moves.h"
@@ -84,7 +85,10 @@ void JudgeKing(const KingVerdict& v, Hwnd hwnd, Menu* pMenu) {
         return;
     }
     bStalemateTest = 0;
-    if (v.pFindEscapes() && !HasLegalMove(v.bWhite)) {
+    const bool bNoWayFound = v.pFindEscapes();  // also the ways the Escape Moves box shows
+    const bool bMated = !HasLegalMove(v.bWhite);
+    if (bNoWayFound != bMated) WriteLog("The ways out of check and the legality test disagree");
+    if (bMated) {
         EndGame(hwnd, v.pszMate, !v.bWhite);
         return;
     }
@@ -188,12 +192,15 @@ void JudgeMateAndStalemate(Hwnd hwnd, Menu*) {
     const MoveSearch& m = bWhite ? kWhiteSearch : kBlackSearch;
     v.bInCheck = v.pIsAttacked();
     if (v.bInCheck) return;
+    bool bStuckByWalk = false;
     if (!FindPieceMove(m)) {
         bStalemateTest = 1;
-        const bool bKingStuck = m.pFindEscapes();
+        bStuckByWalk = m.pFindEscapes();
         bStalemateTest = 0;
-        if (bKingStuck && !HasLegalMove(bWhite)) EndGame(hwnd, "Stalemate!", !bWhite);
     }
+    const bool bStuck = !HasLegalMove(bWhite);
+    if (bStuckByWalk != bStuck) WriteLog("The stalemate search and the legality test disagree");
+    if (bStuck) EndGame(hwnd, "Stalemate!", !bWhite);
     if (InsufficientMaterial()) EndGame(hwnd, "Stalemate!", !bWhite);
 }
 

@@ -10,11 +10,11 @@
 namespace talvenor {
 
 // Judges both kings, white first: refuses and takes back a move that left the mover's king
-// attacked (setting bMoveRefused), announces check, or checkmate with a posted restart. A
-// checkmate is announced only when the side has no legal move at all; otherwise it is a check.
+// attacked (setting bMoveRefused), announces check, or checkmate with a posted restart. A king
+// in check is checkmated exactly when its side has no legal move.
 void JudgeChecks(Hwnd hwnd, Menu* pMenu);
-// For the side to move, not in check: "Stalemate!" with a posted restart when it has no move
-// (confirmed by the exact legality test), and again when too little material is left.
+// For the side to move, not in check: "Stalemate!" with a posted restart when it has no legal
+// move, and again when too little material is left.
 void JudgeMateAndStalemate(Hwnd hwnd, Menu* pMenu);
 // True when both kings stand and only a starting knight, or one starting knight a side, is left.
 bool InsufficientMaterial();

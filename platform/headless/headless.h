@@ -95,6 +95,8 @@ bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey);
 // ---- clock ----------------------------------------------------------------------------------
 // Each GetTickCount call advances the fake clock by this many milliseconds (busy waits end).
 void SetTickStep(uint32_t nStep);
+// The waits asked of Sleep, in milliseconds; each returns at once, the fake clock moved on by it.
+const std::vector<uint32_t>& Sleeps();
 
 }  // namespace talvenor::headless
 

@@ -60,6 +60,7 @@ struct HostState {
     int nBringToFront = 0;
     uint32_t nTick = 0;
     uint32_t nTickStep = 1;
+    std::vector<uint32_t> sleeps;
     std::vector<Accelerator> accelerators;
 };
 

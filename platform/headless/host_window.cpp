@@ -32,6 +32,7 @@ bool IsPointerConfined() { return Host().bConfined; }
 int QuitCode() { return Host().nQuitCode; }
 int BringToFrontCount() { return Host().nBringToFront; }
 void SetTickStep(uint32_t nStep) { Host().nTickStep = nStep; }
+const std::vector<uint32_t>& Sleeps() { return Host().sleeps; }
 
 bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey) {
     for (const Accelerator& a : Host().accelerators) {
@@ -128,6 +129,12 @@ uint32_t GetTickCount() {
     headless::HostState& host = headless::Host();
     host.nTick += host.nTickStep;
     return host.nTick;
+}
+
+void Sleep(uint32_t nMilliseconds) {
+    headless::HostState& host = headless::Host();
+    host.sleeps.push_back(nMilliseconds);
+    host.nTick += nMilliseconds;
 }
 
 int MessageBox(Hwnd, const std::string& text, const std::string& caption, uint32_t style) {

@@ -703,4 +703,9 @@ uint32_t GetTickCount() {
     return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// Every drawing step has already been shown (WindowDc), so nothing waits to be flushed.
+void Sleep(uint32_t nMilliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(nMilliseconds));
+}
+
 }  // namespace talvenor

@@ -57,6 +57,7 @@ TEST_F(MouseDrag, GripPointIsKeptWhileDragging) {
 }
 
 TEST_F(MouseDrag, PawnTwoForwardCompletesThreeForwardGoesBack) {
+    HumanVsHuman();
     DragSlotTo(0, 4);
     EXPECT_TRUE(CentredOnSquare(0, 1));
     EXPECT_EQ(bBlackToMove, 0);

@@ -1,7 +1,10 @@
 // Completing a move: captures by every kind into their tray cells, drops that put the piece back,
-// the last-move record, the Undo item and the pause after a move.
+// the last-move record, the Undo item, the pause after a move and the computer's answer.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/attack_maps.h"
 #include "rules/move_checks.h"
 
 namespace talvenor {
@@ -148,9 +151,8 @@ TEST_F(CompleteMoveTest, DropOnAnUnlitEnemyBehindABlockerTakesNothing) {
 }
 
 TEST_F(CompleteMoveTest, LegalMoveRecordsItEnablesUndoAndPausesHalfASecond) {
-    const uint32_t nBefore = GetTickCount();
+    HumanVsHuman();
     DragSlotTo(0, 3);
-    const uint32_t nAfter = GetTickCount();
     EXPECT_TRUE(CentredOnSquare(0, 3));
     EXPECT_TRUE(TileShown(1, false));
     EXPECT_EQ(nHumanMoveSlot, 0);
@@ -160,29 +162,28 @@ TEST_F(CompleteMoveTest, LegalMoveRecordsItEnablesUndoAndPausesHalfASecond) {
     EXPECT_EQ(GetMenuState(ChessMenu(), kCmdUndoLastMove) & kMfGrayed, 0u);
     EXPECT_EQ(bBlackToMove, 1);
     EXPECT_EQ(headless::CurrentCursorName(), "BKCursor");
-    EXPECT_GE(nAfter - nBefore, 500u);
+    EXPECT_EQ(headless::Sleeps(), (std::vector<uint32_t>{250, 250})) << "slept, not spun";
 }
 
 TEST_F(CompleteMoveTest, RefusedDropDoesNotPause) {
-    const uint32_t nBefore = GetTickCount();
     DragSlotTo(0, 4);
-    EXPECT_LT(GetTickCount() - nBefore, 250u);
+    EXPECT_TRUE(headless::Sleeps().empty());
 }
 
-TEST_F(CompleteMoveTest, HumanVsComputerPassesTheTurnAndNothingReplies) {
+TEST_F(CompleteMoveTest, HumanVsComputerTheComputerAnswersAfterThePause) {
+    const Bitmap before = Screen();
     DragSlotTo(1, 11);
-    EXPECT_EQ(bBlackToMove, 1);
-    for (int nSlot = 8; nSlot < kGameSlotCount; ++nSlot) {
-        if (IsWhiteSlot(nSlot)) continue;
-        EXPECT_TRUE(CentredOnSquare(nSlot, aStartSquare[nSlot]));
-    }
-    const int nBeeps = headless::BeepCount();
-    Hold(2);  // White may not move again
-    EXPECT_EQ(nDragSlot, -1);
-    EXPECT_EQ(headless::BeepCount(), nBeeps + 1);
-    HumanVsHuman();
-    EXPECT_EQ(bBlackToMove, 0);
-    DragSlotTo(2, 19);
+    EXPECT_EQ(headless::Sleeps(), (std::vector<uint32_t>{250, 250}));
+    EXPECT_EQ(bBlackToMove, 0) << "White is to move again";
+    EXPECT_EQ(headless::CurrentCursorName(), "WhCursor");
+    int nBlackMoved = 0;
+    for (int nSlot = 8; nSlot < kGameSlotCount; ++nSlot)
+        if (!IsWhiteSlot(nSlot) && !CentredOnSquare(nSlot, aStartSquare[nSlot])) ++nBlackMoved;
+    EXPECT_EQ(nBlackMoved, 1);
+    EXPECT_GE(nComputerMoveSlot, 8);
+    EXPECT_TRUE(CentredOnSquare(nComputerMoveSlot, ScanSquareOfSlot(nComputerMoveSlot)));
+    EXPECT_NE(Screen(), before);
+    DragSlotTo(2, 19);  // White's next move
     EXPECT_TRUE(CentredOnSquare(2, 19));
 }
 

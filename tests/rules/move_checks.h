@@ -1,8 +1,10 @@
 // A game fixture for the human move rules: holding and dropping pieces through the main window,
-// switching to Human vs Human, and reading squares, tiles and tray cells back from the screen.
+// switching to Human vs Human, reading squares, tiles and tray cells back from the screen, and
+// the verdict boxes shown.
 #ifndef TESTS_RULES_MOVE_CHECKS_H
 #define TESTS_RULES_MOVE_CHECKS_H
 
+#include <string>
 #include <vector>
 
 #include "app/main_menu.h"
@@ -109,6 +111,28 @@ class MoveFixture : public GameFixture {
         return true;
     }
 
+    // "text|caption" of every message box shown since the last call (or since ForgetBoxes); each
+    // is a verdict's, with the exclamation icon and one OK button.
+    std::vector<std::string> NewBoxes() {
+        std::vector<std::string> v;
+        const auto& all = headless::MessageBoxes();
+        for (size_t i = nBoxesSeen; i < all.size(); ++i) {
+            v.push_back(all[i].text + "|" + all[i].caption);
+            EXPECT_EQ(all[i].nStyle, kMbOk | kMbIconExclamation);
+        }
+        nBoxesSeen = all.size();
+        return v;
+    }
+    void ForgetBoxes() { nBoxesSeen = headless::MessageBoxes().size(); }
+    using Boxes = std::vector<std::string>;
+
+    // Whether a game's end has posted the restart, which asks nothing.
+    static bool RestartPosted() {
+        for (const headless::PostedMessage& m : headless::Posted())
+            if (m.nMsg == kWmCommand && m.wParam == kCmdRestartGame && m.lParam == 1) return true;
+        return false;
+    }
+
     static bool AllOverlapsZero() {
         for (int nSlot = 0; nSlot < kSlotCount; ++nSlot)
             if (!abCaptured[nSlot] && aPieces[nSlot].nOverlap != 0) return false;
@@ -127,6 +151,7 @@ class MoveFixture : public GameFixture {
     }
 
     BitmapPtr hbmBlackTile, hbmWhiteTile;
+    size_t nBoxesSeen = 0;
 };
 
 }  // namespace talvenor

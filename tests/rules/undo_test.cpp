@@ -1,18 +1,15 @@
 // Undo of the last move: one move in Human vs Human, the computer's reply with the human's move
-// in Human vs Computer (the reply played here as the computer's turn will play it), captures,
-// promotions, castling, the en passant window and the check announcements taken back.
+// in Human vs Computer, captures, promotions, castling, the en passant window and the check
+// announcements taken back.
 #include "rules/undo.h"
 
 #include <gtest/gtest.h>
 
-#include "art/promotion_boxes.h"
 #include "board/probes.h"
-#include "board/turn.h"
 #include "engine/engine_state.h"
 #include "rules/en_passant.h"
 #include "rules/move_checks.h"
-#include "rules/promotion.h"
-#include "rules/tray.h"
+#include "support/fixed_draws.h"
 #include "support/positions.h"
 
 namespace talvenor {
@@ -26,41 +23,7 @@ class Undo : public MoveFixture {
         return (GetMenuState(ChessMenu(), kCmdUndoLastMove) & kMfGrayed) == 0;
     }
 
-    // The computer's reply as its turn makes it: the turn passes back, a piece on the destination
-    // slides to its tray in the computer's record, the piece slides there (a pawn on column 0
-    // becomes a queen), the en passant records age and the check flags are cleared.
-    void ComputerReply(int nFrom, int nTo) {
-        ToggleTurn();
-        const int nSlot = SlotOn(nFrom);
-        nComputerSlot = nSlot;
-        nComputerCaptureSlot = -1;
-        ProbeSquare(nTo);
-        if (bProbeOccupied) {
-            aCaptureSlot[nTo] = nProbeSlot;
-            bComputerTrayMove = 1;
-            CaptureToTray(nTo, hwnd);
-            bComputerTrayMove = 0;
-        }
-        nComputerMoveFrom = nFrom;
-        nComputerMoveSlot = nSlot;
-        Sprite& s = aPieces[nSlot];
-        int32_t x, y;
-        CentreIn(SquareRect(nTo), s.nWidth, s.nHeight, x, y);
-        {
-            WindowDc dc(hwnd);
-            s.MoveTo(*dc, x, y);
-        }
-        bComputerPromoted = 0;
-        if (nSlot >= 8 && nSlot < 16 && nTo % kBoardFiles == 0) {
-            nPromotionSquare = nTo;
-            abCaptured[nSlot] = 1;
-            abInTray[nSlot] = 0;
-            ASSERT_TRUE(PromotePawn(nTo, hwnd, ChessMenu(), nullptr));
-            bComputerPromoted = 1;
-        }
-        AgeEnPassantRecords();
-        bWhiteInCheck = bBlackInCheck = 0;
-    }
+    FixedDraws draws;  // every draw of the computer gives 0
 };
 
 // The white bishop on 27 and the black knight on 54 can take each other.
@@ -246,8 +209,8 @@ TEST_F(Undo, ShowsTheCheckOfThePositionItGoesBackTo) {
 }
 
 TEST_F(Undo, AgainstTheComputerBothMovesGoBackWithTheirCaptures) {
-    // White's bishop takes the knight on 54, the black rook on 62 takes the bishop there.
-    HumanVsComputer();
+    // White's bishop takes the knight on 54, the black rook on 55 takes the bishop there.
+    SetLevel(10);
     PlaceDiagram(
         "........"
         "........"
@@ -260,7 +223,6 @@ TEST_F(Undo, AgainstTheComputerBothMovesGoBackWithTheirCaptures) {
     const Bitmap before = Screen();
     const int nBishop = SlotOn(27), nKnight = SlotOn(54), nRook = SlotOn(55);
     Play(27, 54);
-    ComputerReply(55, 54);
     ASSERT_TRUE(CentredInCell(nBishop, aHomeCell[nBishop]));
     ASSERT_TRUE(CentredInCell(nKnight, aHomeCell[nKnight]));
     ASSERT_EQ(bBlackToMove, 0);
@@ -281,7 +243,6 @@ TEST_F(Undo, AgainstTheComputerBothMovesGoBackWithTheirCaptures) {
 
 TEST_F(Undo, AgainstTheComputerPromotionsOfEitherSideGoBack) {
     // White's pawn on 14 promotes to a knight on 15; the computer's pawn on 49 promotes on 48.
-    HumanVsComputer();
     PlaceDiagram(
         "........"
         "......P."
@@ -294,7 +255,6 @@ TEST_F(Undo, AgainstTheComputerPromotionsOfEitherSideGoBack) {
     const Bitmap before = Screen();
     headless::QueueDialogScript([](Hwnd hdlg) { headless::PressDialogButton(hdlg, 103); });
     Play(14, 15);
-    ComputerReply(49, 48);
     ASSERT_TRUE(CentredOnSquare(64, 15));
     ASSERT_TRUE(CentredOnSquare(40, 48));
     ASSERT_EQ(nWhitePromotions + nBlackPromotions, 2);
@@ -311,7 +271,7 @@ TEST_F(Undo, AgainstTheComputerPromotionsOfEitherSideGoBack) {
 }
 
 TEST_F(Undo, AgainstTheComputerItsDoubleStepRecordIsEmptied) {
-    HumanVsComputer();
+    SetLevel(10);
     PlaceDiagram(
         "........"
         "...P...."
@@ -322,9 +282,7 @@ TEST_F(Undo, AgainstTheComputerItsDoubleStepRecordIsEmptied) {
         "........"
         "........");
     Play(11, 12);
-    ComputerReply(22, 20);
-    MakeEnPassantRecord(kEpWhiteAbove, 12);  // as the computer's double step makes it
-    AgeEnPassantRecords();
+    ASSERT_TRUE(CentredOnSquare(SlotOn(20), 20)) << "the computer's double step";
     ASSERT_TRUE(IsEnPassantOpen(kEpWhiteAbove, 12));
     UndoCommand();
     EXPECT_EQ(anEpSquare[kEpWhiteAbove], -1);
@@ -340,19 +298,27 @@ TEST_F(Undo, AgainstTheComputerARefusedMoveGoesBackAloneAndTheTurnWaitsForTheCom
     Play(35, 52);
     EXPECT_EQ(headless::MessageBoxes().back().text,
               "Cannot make that move.  Your white king is in check!");
-    EXPECT_EQ(Screen(), before);
-    EXPECT_EQ(bBlackToMove, 1) << "the computer's turn hands the move back";
+    EXPECT_EQ(Screen(), before) << "and the computer has not moved";
+    EXPECT_EQ(bBlackToMove, 0) << "the computer's turn hands the move back";
     EXPECT_EQ(bNothingToUndo, 1);
 }
 
 TEST_F(Undo, AgainstTheComputerAfterTheGameEndedOnlyTheHumansMoveGoesBack) {
-    HumanVsComputer();
-    PlaceDiagram(kBishopAndKnight);
+    // The knight takes the last black pawn: king and knight against king end the game.
+    PlaceDiagram(
+        "........"
+        "........"
+        "........"
+        "...N...."
+        "K......k"
+        "....p..."
+        "........"
+        "........");
     const Bitmap before = Screen();
-    Play(27, 54);
-    bGameOver = 1;  // as if the move had ended the game
-    bBlackToMove = 0;
-    UndoCommand();
+    Play(27, 44);
+    ASSERT_EQ(bGameOver, 1);
+    ASSERT_EQ(nComputerMoveSlot, -1) << "no reply";
+    MainWndProc(hwnd, kWmCommand, kCmdUndoLastMove, 0);  // before the restart is delivered
     EXPECT_EQ(bGameOver, 0);
     EXPECT_EQ(Screen(), before);
     EXPECT_TRUE(AllOverlapsZero());

@@ -7,6 +7,8 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "art/escape_box.h"
 #include "board/probes.h"
@@ -25,33 +27,12 @@ class Verdicts : public MoveFixture {
     void SetUp() override {
         MoveFixture::SetUp();
         HumanVsHuman();
-        nBoxesSeen = headless::MessageBoxes().size();
-    }
-
-    // The texts and captions of the message boxes shown since the last call, "text|caption".
-    std::vector<std::string> NewBoxes() {
-        std::vector<std::string> v;
-        const auto& all = headless::MessageBoxes();
-        for (size_t i = nBoxesSeen; i < all.size(); ++i) {
-            v.push_back(all[i].text + "|" + all[i].caption);
-            EXPECT_EQ(all[i].nStyle, kMbOk | kMbIconExclamation);
-        }
-        nBoxesSeen = all.size();
-        return v;
-    }
-
-    static bool RestartPosted() {
-        for (const headless::PostedMessage& m : headless::Posted())
-            if (m.nMsg == kWmCommand && m.wParam == kCmdRestartGame && m.lParam == 1) return true;
-        return false;
+        ForgetBoxes();
     }
 
     static EscapeSet Shown() {
         return {bEscapeBlock, bEscapeKingTakes, bEscapeKingMoves, bEscapeTakeAttacker};
     }
-
-    size_t nBoxesSeen = 0;
-    using Boxes = std::vector<std::string>;
 };
 
 // Moves that leave the mover's own king attacked, each with the piece it would take.
@@ -268,25 +249,6 @@ TEST_F(Verdicts, OnlyTakingTheAttackerLightsTheFourthLine) {
         EXPECT_EQ(headless::TextOuts()[nTexts + k].nColor, k == 3 ? 0x000000u : 0xC0C0C0u) << k;
 }
 
-TEST_F(Verdicts, HumanVsComputerLeavesTheComputersCheckToItsTurn) {
-    HumanVsComputer();
-    nBoxesSeen = headless::MessageBoxes().size();
-    PlaceDiagram(
-        ".R......"
-        "........"
-        "........"
-        "........"
-        "K......k"
-        "........"
-        "........"
-        "........");
-    Play(1, 7);
-    EXPECT_EQ(NewBoxes(), Boxes{});
-    EXPECT_EQ(bBlackInCheck, 1);
-    EXPECT_EQ(bBlackWasChecked, 0);
-    EXPECT_FALSE(CheckMenuEnabled());
-}
-
 // Positions one move before the end, and the move that ends the game.
 struct GameEnd {
     const char* pszName;
@@ -356,13 +318,11 @@ TEST_P(GameEnds, AnnounceAndRestartWithoutAsking) {
     const GameEnd& c = GetParam();
     PlaceDiagram(c.pszDiagram);
     bBlackToMove = c.bBlackMoves;
-    headless::SetTickStep(1);
-    const uint32_t nBefore = GetTickCount();
     Play(c.nFrom, c.nTo);
-    const uint32_t nTicks = GetTickCount() - nBefore;
     EXPECT_EQ(NewBoxes(), Boxes{std::string(c.pszText) + "|" + kGameOver});
     EXPECT_EQ(bGameOver, c.bGameOverExpected);
-    EXPECT_EQ(nTicks >= 500, c.bGameOverExpected == 0) << "no pause after Black's game ends";
+    EXPECT_EQ(headless::Sleeps().empty(), c.bGameOverExpected == 1)
+        << "no pause after Black's game ends";
     ASSERT_TRUE(RestartPosted());
 
     headless::DeliverPosted();
@@ -379,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, GameEnds, ::testing::ValuesIn(kEnds),
 
 TEST_F(Verdicts, BlackCheckmatedByTheHumanAgainstTheComputerHandsTheTurnBack) {
     HumanVsComputer();
-    nBoxesSeen = headless::MessageBoxes().size();
+    ForgetBoxes();
     PlaceDiagram(kEnds[1].pszDiagram);
     Play(6, 7);
     EXPECT_EQ(NewBoxes(), Boxes{std::string("The black king is in checkmate!|") + kGameOver});
@@ -449,6 +409,53 @@ TEST_F(Verdicts, WalkAloneWouldCallStalemateTheGameGoesOn) {
     EXPECT_TRUE(CentredOnSquare(nKnight, 1));
     EXPECT_EQ(NewBoxes(), Boxes{});
 }
+
+// Positions where the pin walk misses a pin (see the pins tests): once it has asked about the
+// pin of one piece, the rook's walk stops at that piece and never reaches the second pinner.
+struct MissedPin {
+    const char* pszName;
+    std::vector<std::pair<int, int>> slots;
+    int nFrom, nTo;  // White's move
+    const char* pszText;
+};
+
+const MissedPin kMissedPins[] = {
+    // The knights on 60 and 36 are pinned to the king on 63 by the rook on 56 and the bishop on
+    // 0; the king's squares 54, 55 and 62 are covered once the knight reaches 52.
+    {"Stalemate",
+     {{kSlotBlackKing, 63}, {22, 60}, {23, 36}, {16, 56}, {24, 0}, {kSlotWhiteKing, 47}, {20, 35}},
+     35,
+     52,
+     "Stalemate!"},
+    // The knight checks from 53; the rook on 55 and the knight on 36 could take it, but each is
+    // pinned, and the rook on 6 covers the king's squares.
+    {"Checkmate",
+     {{kSlotBlackKing, 63},
+      {18, 55},
+      {22, 36},
+      {16, 7},
+      {17, 6},
+      {24, 0},
+      {kSlotWhiteKing, 32},
+      {20, 43}},
+     43,
+     53,
+     "The black king is in checkmate!"},
+};
+
+class MissedPinEnds : public Verdicts, public ::testing::WithParamInterface<MissedPin> {};
+
+TEST_P(MissedPinEnds, TheGameAsChessRequires) {
+    const MissedPin& c = GetParam();
+    PlaceOnly(c.slots);
+    Play(c.nFrom, c.nTo);
+    EXPECT_EQ(NewBoxes(), Boxes{std::string(c.pszText) + "|" + kGameOver});
+    EXPECT_EQ(bGameOver, 1);
+    EXPECT_TRUE(RestartPosted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, MissedPinEnds, ::testing::ValuesIn(kMissedPins),
+                         [](const auto& info) { return std::string(info.param.pszName); });
 
 }  // namespace
 }  // namespace talvenor

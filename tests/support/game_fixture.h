@@ -25,7 +25,7 @@
 namespace talvenor {
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     Hwnd hwnd = nullptr;
 
     void SetUp() override {
@@ -42,7 +42,9 @@ protected:
 
     Bitmap& Screen() { return headless::Surface(hwnd); }
 
-    void Send(uint32_t msg, int32_t x, int32_t y) { MainWndProc(hwnd, msg, 0, MakePointParam(x, y)); }
+    void Send(uint32_t msg, int32_t x, int32_t y) {
+        MainWndProc(hwnd, msg, 0, MakePointParam(x, y));
+    }
     void Press(int32_t x, int32_t y) { Send(kWmLButtonDown, x, y); }
     void MoveMouse(int32_t x, int32_t y) { Send(kWmMouseMove, x, y); }
     void Release(int32_t x, int32_t y) { Send(kWmLButtonUp, x, y); }
@@ -66,6 +68,15 @@ protected:
     void Command(uint32_t nId, intptr_t lParam = 0) {
         MainWndProc(hwnd, kWmCommand, nId, lParam);
         headless::DeliverPosted();
+    }
+
+    // Starts a new game at difficulty level 1-10 through its menu command, answering Yes.
+    void SetLevel(int nLevel) {
+        const uint32_t nCommand = kCmdLevel1 + uint32_t(nLevel - 1);
+        if (IsMenuChecked(ChessMenu(), nCommand)) return;
+        headless::QueueMessageBoxAnswer(kIdYes);
+        Command(nCommand);
+        ASSERT_TRUE(IsMenuChecked(ChessMenu(), nCommand));
     }
 
     // Puts only the listed slots on the board, each centred on its square, and repaints.

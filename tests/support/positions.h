@@ -65,6 +65,17 @@ constexpr const char* kWalkFalseStalemate =
     "........"
     "r.....k.";
 
+// A black rook on 31 can take the undefended white knight on 27; its other moves take nothing.
+constexpr const char* kRookAndKnight =
+    ".......k"
+    "........"
+    "........"
+    "...N...r"
+    "K......."
+    "........"
+    "........"
+    "........";
+
 }  // namespace talvenor
 
 #endif  // TESTS_SUPPORT_POSITIONS_H

@@ -1,0 +1,272 @@
+// ChooseComputerMove: each phase walks Black's pieces in slot order and takes the first move that
+// meets its condition. Every candidate is tried on a copy of the board first: the pin walk can
+// miss a pin, and a move that leaves the black king attacked is passed over for the next one.
+#include "engine/computer_move.h"
+
+#include <algorithm>
+
+#include "app/command_ids.h"
+#include "board/board_state.h"
+#include "board/probes.h"
+#include "board/slots.h"
+#include "diag/log.h"
+#include "engine/attack_maps.h"
+#include "engine/engine_state.h"
+#include "engine/legal_moves.h"
+#include "engine/pins.h"
+#include "engine/random_draws.h"
+#include "rules/rules_state.h"
+
+namespace talvenor {
+
+namespace {
+
+constexpr int kFirstBlackSlot = 8;
+constexpr int kLastPlayableSlot = kPlayableSlotCount - 1;
+constexpr int kLevelCount = 10;
+constexpr int kLevelWithoutMark = 2;
+constexpr int32_t kPhaseDraws = 11;      // the capture, check and safe phases draw mod 11
+constexpr int32_t kStartSlotDraws = 32;  // the random start draws a slot mod 32
+constexpr int32_t kOpeningCounterCap = 9;
+constexpr int kRandomStartTries = 3;
+
+// The slot's target map, or an empty one for a slot that has none.
+const SquareMap& TargetsOf(int nSlot) {
+    static const SquareMap kNone{};
+    if (!HasSlotTargetMap(nSlot) || IsWhiteSlot(nSlot)) return kNone;
+    SelectBlackSlotTargets(nSlot);
+    return *pBlackSlotTargets;
+}
+
+// Not an empty square White attacks; a capture is always safe in this sense.
+bool IsSafe(int32_t t) {
+    return aWhiteThreatMap[t] == 0;
+}
+bool IsSafeAndUnguarded(int32_t t) {
+    return aWhiteThreatMap[t] == 0 && aWhiteDefendedMap[t] == 0;
+}
+
+// Chooses (slot, t), unless the move would leave the black king attacked.
+bool Choose(int nSlot, int32_t t) {
+    if (!IsMoveLegal(nSlot, t)) return false;
+    nChosenSquare = t;
+    return true;
+}
+
+// Chooses the piece without a square: the turn sends it to the lowest square of its target map.
+// A piece with no square there (its only move an en passant capture) is left out.
+bool ChooseWithoutSquare(int nSlot) {
+    const SquareMap& targets = TargetsOf(nSlot);
+    for (int32_t t = 0; t < kSquareCount; ++t) {
+        if (!targets[t]) continue;
+        if (!IsMoveLegal(nSlot, t)) return false;
+        nChosenSquare = -1;
+        return true;
+    }
+    return false;
+}
+
+// Chooses (slot, t) with the first target t that passes the test.
+template <typename Test>
+bool ChooseFirstTarget(int nSlot, Test test) {
+    const SquareMap& targets = TargetsOf(nSlot);
+    for (int32_t t = 0; t < kSquareCount; ++t)
+        if (targets[t] && test(t) && Choose(nSlot, t)) return true;
+    return false;
+}
+
+// A pinned piece's move: its first target that takes the pinner or stays on the pinning line.
+bool ChoosePinnedMove(int nSlot) {
+    const int32_t nPinner = nPinnerSquare;
+    const int nPinnerPiece = nPinnerSlot;
+    const bool bChosen = ChooseFirstTarget(
+        nSlot, [&](int32_t t) { return t == nPinner || IsOnPinRay(nPinnerPiece, t, nSlot); });
+    if (bChosen) bRecordPinRay = 0;
+    return bChosen;
+}
+
+// The first movable black piece from slot nFrom (the king left out) for which choose() chose a
+// move; -1 when none did.
+template <typename Choice>
+int FirstMovable(int nFrom, Choice choose) {
+    for (int nSlot = nFrom; nSlot <= kLastPlayableSlot; ++nSlot) {
+        if (nSlot == kSlotBlackKing || !abBlackMovable[nSlot]) continue;
+        if (choose(nSlot)) return nSlot;
+    }
+    return -1;
+}
+
+// Unpinned pieces by the test; pinned ones make their pinned move when bPinnedMove, else none.
+template <typename Choice>
+auto PinAware(Choice chooseUnpinned, bool bPinnedMove) {
+    return [=](int nSlot) {
+        if (IsBlackPiecePinned(nSlot)) return bPinnedMove && ChoosePinnedMove(nSlot);
+        return chooseUnpinned(nSlot);
+    };
+}
+
+int DrawMod(int32_t n) {
+    return DrawNumber() % n;
+}
+
+// Step 2: counts the move and draws whether the capture phase runs.
+bool CapturePhaseRuns(int nLevel) {
+    nOpeningCounter = std::min(nOpeningCounter + 1, kOpeningCounterCap);
+    if (nLevel < 3) return false;
+    if (nOpeningCounter >= 1 && nOpeningCounter <= 4) --nOpeningCounter;
+    const int r = DrawMod(kPhaseDraws);
+    switch (nLevel) {
+        case 3:
+            return r < 2;
+        case 7:
+        case 8:
+        case 10:
+            return r < 10;
+        default:
+            return r > 4;
+    }
+}
+
+int CapturePhase() {
+    return FirstMovable(kFirstBlackSlot, PinAware(
+                                             [](int nSlot) {
+                                                 return ChooseFirstTarget(nSlot, [&](int32_t t) {
+                                                     if (!aBlackTakesMap[t]) return false;
+                                                     if (aWhiteDefendedMap[t])
+                                                         return MayTakeDefended(nSlot, t);
+                                                     return nSlot != nLastComputerSlot;
+                                                 });
+                                             },
+                                             true));
+}
+
+// Only the highest-numbered black piece White can take is tried.
+int RescuePhase() {
+    SlotFlags abThreatened{};
+    for (int32_t t = 0; t < kSquareCount; ++t) {
+        if (!aWhiteTakesMap[t]) continue;
+        ProbeSquareForMove(t);
+        if (bProbeOccupied) abThreatened[nProbeSlot] = 1;
+    }
+    int nSlot = -1;
+    for (int s = kLastPlayableSlot; s >= kFirstBlackSlot && nSlot < 0; --s)
+        if (abThreatened[s]) nSlot = s;
+    if (nSlot < 0 || nSlot == kSlotBlackKing || !abBlackMovable[nSlot] || IsBlackPiecePinned(nSlot))
+        return -1;
+    return ChooseFirstTarget(nSlot, IsSafeAndUnguarded) ? nSlot : -1;
+}
+
+int CheckPhase() {
+    return FirstMovable(kFirstBlackSlot, PinAware(
+                                             [](int nSlot) {
+                                                 if (nSlot == nLastComputerSlot) return false;
+                                                 MarkCheckingSquares(nSlot);
+                                                 return ChooseFirstTarget(nSlot, [](int32_t t) {
+                                                     return aCheckingSquares[t] &&
+                                                            IsSafeAndUnguarded(t);
+                                                 });
+                                             },
+                                             true));
+}
+
+// The slot the later scans start from.
+int RandomStart() {
+    int nTries = kRandomStartTries;
+    int32_t v = 0;
+    while (nTries > 0) {
+        v = DrawMod(kStartSlotDraws);
+        if (v < kFirstBlackSlot) v = 2 * v;
+        if (v > 25 && nOpeningCounter < kOpeningCounterCap) v = NextNumber() % 8;
+        if (abCaptured[v] || v < kFirstBlackSlot)
+            --nTries;
+        else
+            nTries = 0;
+    }
+    return v;
+}
+
+// The black king to the lowest square it may go to safely.
+int KingMove() {
+    if (!abBlackMovable[kSlotBlackKing]) return -1;
+    ComputeBlackKingEscapes();
+    for (int32_t t = 0; t < kSquareCount; ++t)
+        if (aBlackKingEscapeMap[t] && Choose(kSlotBlackKing, t)) return kSlotBlackKing;
+    return -1;
+}
+
+// The phases from the random start on (steps 7 to 12).
+int LatePhases(int nLevel) {
+    const int v = RandomStart();
+    const auto firstSafe = [](int nSlot) { return ChooseFirstTarget(nSlot, IsSafe); };
+    const auto withoutSquare = PinAware(ChooseWithoutSquare, true);
+    int nSlot = -1;
+    if (nLevel == 1) {
+        const auto threatened = PinAware(
+            [](int s) {
+                return ChooseFirstTarget(s, [](int32_t t) { return aWhiteThreatMap[t]; });
+            },
+            false);
+        nSlot = FirstMovable(v, threatened);
+        if (nSlot < 0) nSlot = FirstMovable(kFirstBlackSlot, threatened);
+    } else {
+        const int r3 = nLevel >= 4 ? DrawMod(kPhaseDraws) : 0;
+        if (nLevel >= 6 || (nLevel >= 4 && r3 > 4)) {
+            nSlot = FirstMovable(kFirstBlackSlot, PinAware(firstSafe, false));
+            if (nSlot < 0) nSlot = FirstMovable(v, withoutSquare);
+        }
+    }
+    if (nSlot < 0)
+        nSlot = FirstMovable(
+            v, PinAware([&](int s) { return s != nLastComputerSlot && firstSafe(s); }, false));
+    if (nSlot < 0) nSlot = FirstMovable(kFirstBlackSlot, withoutSquare);
+    if (nSlot < 0) nSlot = KingMove();
+    return nSlot;
+}
+
+}  // namespace
+
+int DifficultyLevel(const Menu* pMenu) {
+    for (int n = 1; n <= kLevelCount; ++n)
+        if (IsMenuChecked(pMenu, kCmdLevel1 + uint32_t(n - 1))) return n;
+    return kLevelWithoutMark;
+}
+
+int ChooseComputerMove(Hwnd hwnd, const Menu* pMenu) {
+    nChosenSquare = -1;
+    abBlackMovable.fill(0);
+    aBlackTakesMap.fill(0);
+    aWhiteThreatMap.fill(0);
+    aWhiteDefendedMap.fill(0);
+    aWhiteTakesMap.fill(0);
+    ComputeWhiteAttacks();
+    ComputeBlackAttacks();
+    nPinnerSquare = nPinnerSlot = -1;
+    bRecordPinRay = 1;
+
+    const int nLevel = DifficultyLevel(pMenu);
+    int nSlot = -1;
+    if (CapturePhaseRuns(nLevel)) nSlot = CapturePhase();
+    if (nSlot < 0 && nLevel != 1) nSlot = RescuePhase();
+    if (nSlot < 0 && nOpeningCounter < 5) nSlot = TryOpeningMove();
+    if (nSlot < 0 && nLevel >= 5) {
+        const int r2 = DrawMod(kPhaseDraws);
+        if (nLevel >= 9 || r2 > 5) nSlot = CheckPhase();
+    }
+    if (nSlot < 0) nSlot = LatePhases(nLevel);
+    if (nSlot >= 0) return nSlot;
+
+    // The phases found nothing the pin walk allows; a move the exact test allows still counts.
+    bRecordPinRay = 0;
+    LegalMove move;
+    if (FindFirstLegalMove(false, move, false)) {
+        WriteLog("No phase chose a move; slot %i goes to %i", move.nSlot, int(move.nTo));
+        nChosenSquare = move.nTo;
+        return move.nSlot;
+    }
+    MessageBox(hwnd, "Stalemate!", "GAME OVER!", kMbOk | kMbIconExclamation);
+    bGameOver = 1;
+    PostMessage(hwnd, kWmCommand, kCmdRestartGame, 1);
+    return -1;
+}
+
+}  // namespace talvenor
