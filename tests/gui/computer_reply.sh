@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The computer answers at the real window: in "Human vs Computer", the mode the game starts in,
+# White's pawn is dragged e2-e4 with the mouse, and half a second later one black piece has left
+# its start square for an empty one on the screen, White's pawn still on e4.
+set -euo pipefail
+source "$(dirname "$0")/lib/session.bash"
+in_xvfb "$@"
+
+extract_plain_tiles
+start_past_intro
+main=$MAIN
+locate_client "$main"
+
+drag_square 33 35  # e2-e4; drag_square waits a second, the pause and the reply inside it
+sleep 0.5
+import -window root "$WORK_DIR/screen.png"
+
+empty_max=20
+piece_min=150
+shown() { (($(tile_difference "$1" "$WORK_DIR/screen.png") >= piece_min)); }
+empty() { (($(tile_difference "$1" "$WORK_DIR/screen.png") <= empty_max)); }
+
+empty 33 || fail "e2 still shows a piece (screenshot kept as $WORK_DIR/screen.png)"
+shown 35 || fail "White's pawn is not on e4"
+left=() landed=()
+for square in $(seq 0 63); do
+    column=$((square % 8))
+    if ((column >= 6)); then
+        empty "$square" && left+=("$square")
+    elif ((column >= 2 && square != 35)); then
+        shown "$square" && landed+=("$square")
+    fi
+done
+((${#left[@]} == 1)) || fail "${#left[@]} black start squares are empty (${left[*]:-none}); screenshot in $WORK_DIR"
+((${#landed[@]} == 1)) || fail "${#landed[@]} middle squares show a black piece (${landed[*]:-none})"
+[ -z "$(other_windows "$GAME_PID" "$main")" ] || fail "a box is shown after the reply"
+kill -0 "$GAME_PID" || fail "the game ended"
+echo "PASS: Black answered e2-e4 from ${left[0]} to ${landed[0]}"
