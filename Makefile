@@ -65,14 +65,18 @@ fuzz: deps
 	  $$( [ $(FUZZ_JOBS) -gt 1 ] && echo -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) ) \
 	  -max_len=8192 -print_final_stats=1 corpus $(CURDIR)/tests/fuzz/corpus
 
-# Ten thousand whole games, half from a fixed seed and half from a random one, each refereed by
-# chess.js. The two faults of the verdicts today (see tests/CMakeLists.txt) are counted and end
-# their game.
+# Ten thousand whole games in each mode (SOAK_MODES), half from a fixed seed and half from a
+# random one, every drop refereed by chess.js; Human vs Computer plays the ten levels in turn.
+# SOAK_FLAGS adds options (--max-plies, --unlit, ...).
 SOAK ?= $(BUILD)/tests/talvenor_soak
-SOAK_FLAGS ?= --mode hvh
+SOAK_MODES ?= hvh hvc
+SOAK_FLAGS ?=
 soak: build
-	$(SOAK) $(SOAK_FLAGS) --games 5000 --seed 1 --jobs $(JOBS)
-	$(SOAK) $(SOAK_FLAGS) --games 5000 --seed random --jobs $(JOBS)
+	@set -e; for mode in $(SOAK_MODES); do \
+	  for seed in 1 random; do \
+	    $(SOAK) --mode $$mode --level all $(SOAK_FLAGS) --games 5000 --seed $$seed --jobs $(JOBS); \
+	  done; \
+	done
 
 art-sheet: build
 	cmake --build $(BUILD) --target art-sheet

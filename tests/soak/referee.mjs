@@ -1,7 +1,8 @@
 // The soak's referee: follows every drop of the game with chess.js and says whether the game's
 // answer (the board, the turn, the message boxes, the restart) is chess. The only rules of the
 // game's own it accepts are its insufficient-material ending, castling lost after a check (a
-// castling not offered), and verdicts of a castling taken with the rook still in its corner.
+// castling not offered), verdicts of a castling taken with the rook still in its corner, and no
+// verdict after the computer's way out of check.
 import { Chess } from 'chess.js';
 
 export const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR';

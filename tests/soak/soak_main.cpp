@@ -156,7 +156,7 @@ Counts RunWorker(const Options& o, int nWorker) {
         std::vector<std::string> drops;
         std::istringstream in(o.replay);
         for (std::string d; in >> d;) drops.push_back(d);
-        player.Replay(drops);
+        player.Replay(drops, o.nFirst);
     } else {
         for (int g = o.nFirst + nWorker; g < o.nFirst + o.nGames && player.RefereeAlive();
              g += o.nJobs)

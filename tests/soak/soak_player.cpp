@@ -11,6 +11,8 @@
 #include "app/new_game.h"
 #include "board/board_state.h"
 #include "board/drag_state.h"
+#include "engine/engine_state.h"
+#include "engine/random_draws.h"
 #include "platform/headless/headless.h"
 #include "rules/rules_state.h"
 #include "soak/board_snapshot.h"
@@ -25,6 +27,7 @@ constexpr char kPromotions[] = "qbnr";  // the boxes' button order
 constexpr int kWhiteQueenButton = 101;
 constexpr int kBlackQueenButton = 105;
 constexpr int kFiles = 8;
+constexpr uint64_t kClockStarts = 1u << 30;  // the computer's clock starts below this second
 
 std::string Quote(const std::string& s) {
     std::string out = "\"";
@@ -75,8 +78,12 @@ uint64_t GameSeed(uint64_t nSeed, int nGame) {
     return z ^ (z >> 31);
 }
 
+int64_t SoakPlayer::nClockSeconds = 0;
+
 SoakPlayer::SoakPlayer(RefereeLink& referee, const PlayerOptions& options)
-    : referee(referee), options(options) {}
+    : referee(referee), options(options) {
+    drawSource = DrawSource{ClockSeconds, kStandardDraws.pSeed, kStandardDraws.pNext};
+}
 
 bool SoakPlayer::Start() {
     headless::Reset();
@@ -105,6 +112,7 @@ void SoakPlayer::Restart() {
 
 bool SoakPlayer::BeginGame(int nGame) {
     rng.seed(GameSeed(options.nSeed, nGame));
+    nClockSeconds = int64_t(GameSeed(options.nSeed, nGame) % kClockStarts);
     if (options.bComputer) {
         const int nLevel = options.nLevel ? options.nLevel : 1 + nGame % 10;
         const uint32_t nCommand = kCmdLevel1 + uint32_t(nLevel - 1);
@@ -210,6 +218,7 @@ SoakPlayer::Outcome SoakPlayer::DropHeld(int nSlot, int nFrom, int nTo, uint64_t
 
     // Where the sprite's centre goes: a random point of the square (its centre when replaying),
     // or the right tray.
+    if (nTo >= 0 && (nLit >> nTo & 1)) ++nClockSeconds;
     const Sprite& s = aPieces[size_t(nSlot)];
     int32_t cx, cy;
     if (nTo < 0) {
@@ -283,8 +292,8 @@ SoakPlayer::Outcome SoakPlayer::Fault(const std::string& kind, const std::string
     return Answer(referee.Ask(event + "}"), "", false);
 }
 
-bool SoakPlayer::Replay(const std::vector<std::string>& drops) {
-    if (!BeginGame(0)) return false;
+bool SoakPlayer::Replay(const std::vector<std::string>& drops, int nGame) {
+    if (!BeginGame(nGame)) return false;
     for (const std::string& d : drops) {
         const int nFrom = SquareOfName(d.substr(0, 2));
         const bool bOff = d.compare(2, 3, "off") == 0;

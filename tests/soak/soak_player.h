@@ -36,9 +36,10 @@ class SoakPlayer {
     // Plays game nGame to its end (a verdict, the move cap, a gap the referee allows or a
     // failure); false when the referee failed it.
     bool PlayGame(int nGame);
-    // Plays the drops ("e2e4", "e7e8q", "e2off") of one game in order, gripping each piece at
-    // its centre and dropping it on the square's centre; false when the referee failed it.
-    bool Replay(const std::vector<std::string>& drops);
+    // Plays the drops ("e2e4", "e7e8q", "e2off") of one game in order, as game nGame (its level
+    // and the computer's clock), gripping each piece at its centre and dropping it on the
+    // square's centre; false when the referee failed it.
+    bool Replay(const std::vector<std::string>& drops, int nGame);
     // False once the referee has gone away.
     bool RefereeAlive() const { return bRefereeAlive; }
 
@@ -60,6 +61,10 @@ class SoakPlayer {
     Outcome Fault(const std::string& kind, const std::string& detail,
                   const std::string& square = "");
     void Restart();
+    // The computer's clock: it starts at a second of the game's own and moves on a second at
+    // every drop on a lit square, so a game's draws differ from move to move and a game played
+    // again draws the same.
+    static int64_t ClockSeconds() { return nClockSeconds; }
     void SendMouse(uint32_t nMsg, int32_t x, int32_t y);
     int Below(int n) { return int(rng() % uint64_t(n)); }
 
@@ -72,6 +77,7 @@ class SoakPlayer {
     bool bPromoWhite = true;
     int nGripX = 0, nGripY = 0;  // the press point minus the held sprite's corner
     std::array<uint64_t, kPlayableSlotCount> anTried{};  // per slot: lit squares tried this move
+    static int64_t nClockSeconds;
 };
 
 }  // namespace talvenor::soak
