@@ -25,10 +25,45 @@ constexpr int kFirstBlackSlot = 8;
 constexpr int kLastPlayableSlot = kPlayableSlotCount - 1;
 constexpr int kLevelCount = 10;
 constexpr int kLevelWithoutMark = 2;
-constexpr int32_t kPhaseDraws = 11;      // the capture, check and safe phases draw mod 11
-constexpr int32_t kStartSlotDraws = 32;  // the random start draws a slot mod 32
+constexpr int32_t kPhaseDraws = 11;  // the capture, check and safe phases draw mod 11
 constexpr int32_t kOpeningCounterCap = 9;
+constexpr int32_t kOpeningMoves = 5;       // the opening phase runs while the counter is below this
+constexpr int32_t kStartSlotDraws = 32;    // the random start draws a slot mod 32
+constexpr int32_t kStartRedrawAbove = 25;  // early in a game a higher slot is drawn again...
+constexpr int32_t kStartRedraws = 8;       // ... mod 8, which always misses Black's slots
 constexpr int kRandomStartTries = 3;
+
+// Whether a phase runs at a level: never (and nothing is drawn), always, or when the draw mod 11
+// is below or above a bound.
+struct DrawRule {
+    enum When { kNever, kAlways, kBelow, kAbove } eWhen;
+    int32_t nBound;
+};
+using LevelRules = DrawRule[kLevelCount];
+constexpr DrawRule kNo{DrawRule::kNever, 0}, kYes{DrawRule::kAlways, 0};
+constexpr DrawRule kBelow2{DrawRule::kBelow, 2}, kBelow10{DrawRule::kBelow, 10};
+constexpr DrawRule kAbove4{DrawRule::kAbove, 4}, kAbove5{DrawRule::kAbove, 5};
+// By level 1 to 10.
+constexpr LevelRules kCaptureRules = {kNo,     kNo,      kBelow2,  kAbove4, kAbove4,
+                                      kAbove4, kBelow10, kBelow10, kAbove4, kBelow10};
+constexpr LevelRules kCheckRules = {kNo,     kNo,     kNo,     kNo,  kAbove5,
+                                    kAbove5, kAbove5, kAbove5, kYes, kYes};
+constexpr LevelRules kSafeRules = {kNo, kNo, kNo, kAbove4, kAbove4, kYes, kYes, kYes, kYes, kYes};
+
+// Draws for the level's rule when it asks for a draw; whether the phase runs.
+bool PhaseRuns(const LevelRules& rules, int nLevel) {
+    const DrawRule& rule = rules[nLevel - 1];
+    if (rule.eWhen == DrawRule::kNever) return false;
+    const int32_t r = DrawNumber() % kPhaseDraws;
+    switch (rule.eWhen) {
+        case DrawRule::kBelow:
+            return r < rule.nBound;
+        case DrawRule::kAbove:
+            return r > rule.nBound;
+        default:
+            return true;
+    }
+}
 
 // The slot's target map, or an empty one for a slot that has none.
 const SquareMap& TargetsOf(int nSlot) {
@@ -105,39 +140,41 @@ auto PinAware(Choice chooseUnpinned, bool bPinnedMove) {
     };
 }
 
-int DrawMod(int32_t n) {
-    return DrawNumber() % n;
-}
-
-// Step 2: counts the move and draws whether the capture phase runs.
-bool CapturePhaseRuns(int nLevel) {
+// Counts the computer's move; at levels 3 to 10 its first four moves are not counted.
+void CountMove(int nLevel) {
     nOpeningCounter = std::min(nOpeningCounter + 1, kOpeningCounterCap);
-    if (nLevel < 3) return false;
-    if (nOpeningCounter >= 1 && nOpeningCounter <= 4) --nOpeningCounter;
-    const int r = DrawMod(kPhaseDraws);
-    switch (nLevel) {
-        case 3:
-            return r < 2;
-        case 7:
-        case 8:
-        case 10:
-            return r < 10;
-        default:
-            return r > 4;
-    }
+    if (nLevel >= 3 && nOpeningCounter >= 1 && nOpeningCounter <= 4) --nOpeningCounter;
 }
 
-int CapturePhase() {
-    return FirstMovable(kFirstBlackSlot, PinAware(
-                                             [](int nSlot) {
-                                                 return ChooseFirstTarget(nSlot, [&](int32_t t) {
-                                                     if (!aBlackTakesMap[t]) return false;
-                                                     if (aWhiteDefendedMap[t])
-                                                         return MayTakeDefended(nSlot, t);
-                                                     return nSlot != nLastComputerSlot;
-                                                 });
-                                             },
-                                             true));
+// A white piece taken: a defended one as the two values allow, an undefended one by any piece
+// but the one moved last.
+bool ChooseCapture(int nSlot) {
+    return ChooseFirstTarget(nSlot, [nSlot](int32_t t) {
+        if (!aBlackTakesMap[t]) return false;
+        if (aWhiteDefendedMap[t]) return MayTakeDefended(nSlot, t);
+        return nSlot != nLastComputerSlot;
+    });
+}
+
+// A safe, unguarded square from which the piece would attack the white king.
+bool ChooseCheck(int nSlot) {
+    if (nSlot == nLastComputerSlot) return false;
+    MarkCheckingSquares(nSlot);
+    return ChooseFirstTarget(
+        nSlot, [](int32_t t) { return aCheckingSquares[t] && IsSafeAndUnguarded(t); });
+}
+
+// An empty square White attacks.
+bool ChooseThreatened(int nSlot) {
+    return ChooseFirstTarget(nSlot, [](int32_t t) { return aWhiteThreatMap[t] != 0; });
+}
+
+bool ChooseSafe(int nSlot) {
+    return ChooseFirstTarget(nSlot, IsSafe);
+}
+
+bool ChooseSafeUnlessMovedLast(int nSlot) {
+    return nSlot != nLastComputerSlot && ChooseSafe(nSlot);
 }
 
 // Only the highest-numbered black piece White can take is tried.
@@ -156,27 +193,15 @@ int RescuePhase() {
     return ChooseFirstTarget(nSlot, IsSafeAndUnguarded) ? nSlot : -1;
 }
 
-int CheckPhase() {
-    return FirstMovable(kFirstBlackSlot, PinAware(
-                                             [](int nSlot) {
-                                                 if (nSlot == nLastComputerSlot) return false;
-                                                 MarkCheckingSquares(nSlot);
-                                                 return ChooseFirstTarget(nSlot, [](int32_t t) {
-                                                     return aCheckingSquares[t] &&
-                                                            IsSafeAndUnguarded(t);
-                                                 });
-                                             },
-                                             true));
-}
-
 // The slot the later scans start from.
 int RandomStart() {
     int nTries = kRandomStartTries;
     int32_t v = 0;
     while (nTries > 0) {
-        v = DrawMod(kStartSlotDraws);
+        v = DrawNumber() % kStartSlotDraws;
         if (v < kFirstBlackSlot) v = 2 * v;
-        if (v > 25 && nOpeningCounter < kOpeningCounterCap) v = NextNumber() % 8;
+        if (v > kStartRedrawAbove && nOpeningCounter < kOpeningCounterCap)
+            v = NextNumber() % kStartRedraws;
         if (abCaptured[v] || v < kFirstBlackSlot)
             --nTries;
         else
@@ -194,30 +219,19 @@ int KingMove() {
     return -1;
 }
 
-// The phases from the random start on (steps 7 to 12).
+// The phases that start their scan at a random slot, then the king.
 int LatePhases(int nLevel) {
     const int v = RandomStart();
-    const auto firstSafe = [](int nSlot) { return ChooseFirstTarget(nSlot, IsSafe); };
     const auto withoutSquare = PinAware(ChooseWithoutSquare, true);
     int nSlot = -1;
     if (nLevel == 1) {
-        const auto threatened = PinAware(
-            [](int s) {
-                return ChooseFirstTarget(s, [](int32_t t) { return aWhiteThreatMap[t]; });
-            },
-            false);
-        nSlot = FirstMovable(v, threatened);
-        if (nSlot < 0) nSlot = FirstMovable(kFirstBlackSlot, threatened);
-    } else {
-        const int r3 = nLevel >= 4 ? DrawMod(kPhaseDraws) : 0;
-        if (nLevel >= 6 || (nLevel >= 4 && r3 > 4)) {
-            nSlot = FirstMovable(kFirstBlackSlot, PinAware(firstSafe, false));
-            if (nSlot < 0) nSlot = FirstMovable(v, withoutSquare);
-        }
+        nSlot = FirstMovable(v, PinAware(ChooseThreatened, false));
+        if (nSlot < 0) nSlot = FirstMovable(kFirstBlackSlot, PinAware(ChooseThreatened, false));
+    } else if (PhaseRuns(kSafeRules, nLevel)) {
+        nSlot = FirstMovable(kFirstBlackSlot, PinAware(ChooseSafe, false));
+        if (nSlot < 0) nSlot = FirstMovable(v, withoutSquare);
     }
-    if (nSlot < 0)
-        nSlot = FirstMovable(
-            v, PinAware([&](int s) { return s != nLastComputerSlot && firstSafe(s); }, false));
+    if (nSlot < 0) nSlot = FirstMovable(v, PinAware(ChooseSafeUnlessMovedLast, false));
     if (nSlot < 0) nSlot = FirstMovable(kFirstBlackSlot, withoutSquare);
     if (nSlot < 0) nSlot = KingMove();
     return nSlot;
@@ -244,14 +258,14 @@ int ChooseComputerMove(Hwnd hwnd, const Menu* pMenu) {
     bRecordPinRay = 1;
 
     const int nLevel = DifficultyLevel(pMenu);
+    CountMove(nLevel);
     int nSlot = -1;
-    if (CapturePhaseRuns(nLevel)) nSlot = CapturePhase();
+    if (PhaseRuns(kCaptureRules, nLevel))
+        nSlot = FirstMovable(kFirstBlackSlot, PinAware(ChooseCapture, true));
     if (nSlot < 0 && nLevel != 1) nSlot = RescuePhase();
-    if (nSlot < 0 && nOpeningCounter < 5) nSlot = TryOpeningMove();
-    if (nSlot < 0 && nLevel >= 5) {
-        const int r2 = DrawMod(kPhaseDraws);
-        if (nLevel >= 9 || r2 > 5) nSlot = CheckPhase();
-    }
+    if (nSlot < 0 && nOpeningCounter < kOpeningMoves) nSlot = TryOpeningMove();
+    if (nSlot < 0 && PhaseRuns(kCheckRules, nLevel))
+        nSlot = FirstMovable(kFirstBlackSlot, PinAware(ChooseCheck, true));
     if (nSlot < 0) nSlot = LatePhases(nLevel);
     if (nSlot >= 0) return nSlot;
 
