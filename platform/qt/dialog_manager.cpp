@@ -15,12 +15,14 @@
 
 #include "platform/dialog.h"
 #include "platform/qt/qt_host.h"
+#include "platform/resources.h"
 
 namespace talvenor {
 
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kMagenta = 0xFF00FF;  // the transparent colour of icons
 constexpr int kBorder = 1;              // the black border of a dialog without a caption
 constexpr int kComboClosedHeight = 24;  // the template height includes the dropped-down list
 constexpr int kComboRowHeight = 20;
@@ -76,10 +78,8 @@ class DialogClient : public QWidget {
             qt::Dispatch(hdlg, kWmPaint, 0, 0);
             hdlg->bPainting = false;
         }
-        const QRect r = e->rect() & rect();
-        if (r.isEmpty()) return;
         QPainter p(this);
-        p.drawImage(r.topLeft(), qt::SurfaceImage(hdlg->surface), r);
+        qt::PaintSurface(p, hdlg->surface, e->rect() & rect(), devicePixelRatio());
     }
 
   private:
@@ -189,6 +189,34 @@ QWidget* MakeButton(const DialogItemLayout& item, Hwnd hdlg, DialogWindow* dlg, 
     return button;
 }
 
+// An icon control: the icon's bitmap on white (its magenta pixels), shown like the dialog's
+// paint surface, every pixel a sharp block on a high-density screen (a label would smooth it).
+class IconControl : public QWidget {
+  public:
+    IconControl(const std::string& name, QWidget* parent) : QWidget(parent) {
+        setPalette(WhitePalette(palette()));
+        setAutoFillBackground(true);
+        if (BitmapPtr bmp = LoadBitmap(name)) icon = std::move(*bmp);
+        for (int32_t y = 0; y < icon.Height(); ++y) {
+            for (int32_t x = 0; x < icon.Width(); ++x)
+                if ((icon.Pixel(x, y) & 0xFFFFFF) == kMagenta) icon.SetPixel(x, y, kWhite);
+        }
+    }
+    // The icon's size; 32 x 32 when it is missing.
+    QSize IconSize() const {
+        return icon.Empty() ? QSize(32, 32) : QSize(icon.Width(), icon.Height());
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        qt::PaintSurface(p, icon, e->rect(), devicePixelRatio());
+    }
+
+  private:
+    Bitmap icon;
+};
+
 QWidget* MakeStatic(const DialogItemLayout& item, QWidget* parent) {
     const uint32_t type = item.nStyle & kStaticTypeMask;
     if (type == kSsWhiteRect) {
@@ -197,14 +225,10 @@ QWidget* MakeStatic(const DialogItemLayout& item, QWidget* parent) {
         rect->setAutoFillBackground(true);
         return rect;
     }
+    if (type == kSsIcon) return new IconControl(item.text, parent);
     auto* label = new QLabel(parent);
     label->setPalette(WhitePalette(label->palette()));
     label->setAutoFillBackground(true);
-    if (type == kSsIcon) {
-        label->setPixmap(qt::TransparentPixmap(item.text));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return label;
-    }
     label->setTextFormat(Qt::RichText);
     label->setText(MnemonicHtml(item.text));
     label->setWordWrap(true);
@@ -237,8 +261,7 @@ QWidget* MakeControl(const DialogItemLayout& item, Hwnd hdlg, DialogWindow* dlg,
     if (cls == "combobox") h = kComboClosedHeight;
     if (cls == "static" && (item.nStyle & kStaticTypeMask) == kSsIcon) {
         // An icon control takes the size of its icon.
-        const QLabel* label = static_cast<QLabel*>(w);
-        const QSize size = label->pixmap().isNull() ? QSize(32, 32) : label->pixmap().size();
+        const QSize size = static_cast<IconControl*>(w)->IconSize();
         w->setGeometry(item.x * k, item.y * k, size.width(), size.height());
     } else {
         w->setGeometry(item.x * k, item.y * k, item.cx * k, h);

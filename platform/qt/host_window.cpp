@@ -214,20 +214,20 @@ class HostClient : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* e) override {
+        const qreal ratio = devicePixelRatio();
         if (qt::X11Window* pX11 = Output()) {
-            for (const QRect& r : e->region()) pX11->Put(hwnd->surface, r);
+            for (const QRect& r : e->region())
+                pX11->Put(hwnd->surface, qt::WithSeamMargin(r, ratio));
             return;
         }
-        const QRect r = e->rect() & rect();
-        if (r.isEmpty()) return;
         QPainter p(this);
-        p.drawImage(r.topLeft(), qt::SurfaceImage(hwnd->surface), r);
+        qt::PaintSurface(p, hwnd->surface, e->rect() & rect(), ratio);
     }
     void mousePressEvent(QMouseEvent* e) override { Press(e); }
     // Without double-click styles a second press is just another press.
     void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e); }
     void mouseMoveEvent(QMouseEvent* e) override {
-        const QPoint p = ClampToClient(e->position().toPoint());
+        const QPoint p = ClampToClient(qt::SurfacePoint(e->position()));
         const bool bHeld = e->buttons() & Qt::LeftButton;
         // The release went to someone else (a grab elsewhere): the held button is gone.
         if (!bHeld) qt::LoseMouse();
@@ -235,14 +235,14 @@ class HostClient : public QWidget {
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
-        const QPoint p = ClampToClient(e->position().toPoint());
+        const QPoint p = ClampToClient(qt::SurfacePoint(e->position()));
         qt::Dispatch(hwnd, kWmLButtonUp, 0, MakePointParam(p.x(), p.y()));
     }
 
   private:
     void Press(QMouseEvent* e) {
         if (e->button() != Qt::LeftButton) return;
-        const QPoint p = ClampToClient(e->position().toPoint());
+        const QPoint p = ClampToClient(qt::SurfacePoint(e->position()));
         qt::Dispatch(hwnd, kWmLButtonDown, kMkLButton, MakePointParam(p.x(), p.y()));
     }
 
@@ -429,7 +429,7 @@ void FlushDirty(Hwnd hwnd, const Rect& r) {
         return;
     }
     hwnd->bBlitOnly = true;
-    hwnd->client->repaint(rect);
+    hwnd->client->repaint(WithSeamMargin(rect, hwnd->client->devicePixelRatio()));
     hwnd->bBlitOnly = false;
 }
 

@@ -22,6 +22,7 @@
 
 class QDialog;
 class QMainWindow;
+class QPainter;
 class QMenuBar;
 struct xcb_connection_t;
 
@@ -40,10 +41,11 @@ class X11Window {
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
 
-    // Sends block r of the surface to the window and flushes the connection.
+    // Sends block r of the surface to the window, scaled to its device pixels, and flushes the
+    // connection.
     void Put(const Bitmap& surface, const QRect& r);
 
-    // Where the pointer is, in window pixels, and whether the left button is down.
+    // Where the pointer is, in surface pixels, and whether the left button is down.
     struct Pointer {
         QPoint p;
         bool bLeftDown;
@@ -58,6 +60,8 @@ class X11Window {
 
   private:
     X11Window() = default;
+    qreal Ratio() const;
+    QPointer<QWidget> pWidget;  // the native widget, whose device pixel ratio applies
     xcb_connection_t* pConnection = nullptr;
     uint32_t nWindow = 0;
     uint32_t nGc = 0;
@@ -121,6 +125,20 @@ QFont MakeQFont(const Font* pFont);
 // The bitmap's own pixels seen as an opaque image, without a copy; valid while bmp is unchanged
 // in size.
 QImage SurfaceImage(const Bitmap& bmp);
+// Surface pixels at a device pixel ratio: device pixel n shows surface pixel floor(n / ratio).
+// The surface pixel a device pixel shows.
+int SurfaceOfDevice(int nDevice, qreal ratio);
+// The surface pixel under a logical position (a device position divided by the ratio).
+QPoint SurfacePoint(QPointF logical);
+// The device pixels that show surface rectangle r.
+QRect DeviceRect(const QRect& r, qreal ratio);
+// Writes the device pixels of block device (a part of the scaled surface) to pOut, row after row.
+void ScaleToDevice(const Bitmap& surface, qreal ratio, const QRect& device, uint32_t* pOut);
+// Paints rectangle r of the surface on a widget at that ratio, every device pixel its own.
+void PaintSurface(QPainter& painter, const Bitmap& surface, const QRect& r, qreal ratio);
+// An update rectangle grown so that, at a ratio other than 1, the window system's rounding of
+// it to device pixels leaves no pixel at its edges unpainted.
+QRect WithSeamMargin(const QRect& r, qreal ratio);
 // A bitmap resource with its magenta (0xFF00FF) pixels transparent; null pixmap when missing.
 QPixmap TransparentPixmap(const std::string& name);
 // The same for a bitmap at hand.

@@ -1,6 +1,7 @@
 // The client area's native X11 window: blocks of the retained surface put on it with PutImage,
-// from the surface's own pixels (no painter, no backing store, no shared memory to hand back, no
-// reply to wait for), and its pointer motion taken with motion hints.
+// from the surface's own pixels, scaled at a device pixel ratio other than 1 (no painter, no
+// backing store, no shared memory to hand back, no reply to wait for), and its pointer motion
+// taken with motion hints.
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
@@ -66,6 +67,7 @@ std::unique_ptr<X11Window> X11Window::Open(QWidget* pNative) {
     uint8_t nDepth = 0;
     if (!TakesSurfaceWords(c, w, nDepth)) return nullptr;
     auto out = std::unique_ptr<X11Window>(new X11Window);
+    out->pWidget = pNative;
     out->pConnection = c;
     out->nWindow = w;
     out->nDepth = nDepth;
@@ -84,26 +86,38 @@ X11Window::~X11Window() {
     xcb_flush(pConnection);
 }
 
+qreal X11Window::Ratio() const {
+    return pWidget.isNull() ? 1 : pWidget->devicePixelRatio();
+}
+
 void X11Window::Put(const Bitmap& surface, const QRect& r) {
     const QRect clip = r & QRect(0, 0, surface.Width(), surface.Height());
     if (clip.isEmpty()) return;
-    const size_t nWidth = size_t(clip.width());
+    const qreal ratio = Ratio();
+    const bool bScaled = ratio != 1;
+    const QRect device = bScaled ? DeviceRect(clip, ratio) : clip;
+    const size_t nWidth = size_t(device.width());
     const int nBand = int(std::max<size_t>(1, nMaxBytes / (nWidth * 4)));
     // Rows the width of the surface follow each other in it and go as they are; the rows of a
-    // narrower block are packed first, so that one request carries them all.
-    const bool bWhole = clip.width() == surface.Width();
-    for (int y = clip.top(); y <= clip.bottom();) {
-        const int nRows = std::min(nBand, clip.bottom() + 1 - y);
-        const uint32_t* pPixels = surface.Row(y) + clip.left();
+    // narrower or scaled block are packed first, so that one request carries them all.
+    const bool bWhole = !bScaled && clip.width() == surface.Width();
+    for (int y = device.top(); y <= device.bottom();) {
+        const int nRows = std::min(nBand, device.bottom() + 1 - y);
+        const uint32_t* pPixels = surface.Row(y);
         if (!bWhole) {
             aStaging.resize(nWidth * size_t(nRows));
-            for (int i = 0; i < nRows; ++i)
-                std::copy_n(surface.Row(y + i) + clip.left(), nWidth,
-                            aStaging.data() + nWidth * size_t(i));
             pPixels = aStaging.data();
+            if (bScaled) {
+                ScaleToDevice(surface, ratio, QRect(device.left(), y, device.width(), nRows),
+                              aStaging.data());
+            } else {
+                for (int i = 0; i < nRows; ++i)
+                    std::copy_n(surface.Row(y + i) + clip.left(), nWidth,
+                                aStaging.data() + nWidth * size_t(i));
+            }
         }
         xcb_put_image(pConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, nWindow, nGc, uint16_t(nWidth),
-                      uint16_t(nRows), int16_t(clip.left()), int16_t(y), 0, nDepth,
+                      uint16_t(nRows), int16_t(device.left()), int16_t(y), 0, nDepth,
                       uint32_t(nWidth * 4 * size_t(nRows)),
                       reinterpret_cast<const uint8_t*>(pPixels));
         y += nRows;
@@ -132,9 +146,11 @@ std::optional<X11Window::Pointer> X11Window::QueryPointer() {
         xcb_query_pointer_reply(pConnection, xcb_query_pointer(pConnection, nWindow), nullptr);
     if (reply == nullptr) return std::nullopt;
     std::optional<Pointer> pointer;
-    if (reply->same_screen)
-        pointer =
-            Pointer{QPoint(reply->win_x, reply->win_y), (reply->mask & XCB_BUTTON_MASK_1) != 0};
+    if (reply->same_screen) {
+        const qreal ratio = Ratio();
+        const QPoint p(SurfaceOfDevice(reply->win_x, ratio), SurfaceOfDevice(reply->win_y, ratio));
+        pointer = Pointer{p, (reply->mask & XCB_BUTTON_MASK_1) != 0};
+    }
     free(reply);
     return pointer;
 }
