@@ -4,12 +4,14 @@
 # Re-runs the calling script under its own Xvfb screen (once; kept from resetting, which refuses
 # connections for a moment, whenever its last client leaves), then prepares the session:
 # a private runtime directory (so the single-instance lock is this test's own) and the game's
-# folder as the working directory. $1: the path of the game executable.
+# folder as the working directory. $1: the path of the game executable. SCREEN_SIZE, when set,
+# is the screen's "WIDTHxHEIGHT" (1024x768); the pointer rests near its bottom right corner, at
+# REST_X, REST_Y.
 in_xvfb() {
     EXE=$(realpath "$1")
     if [ -z "${TALVENOR_IN_XVFB:-}" ]; then
         export TALVENOR_IN_XVFB=1
-        exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$EXE"
+        exec xvfb-run -a -s "-screen 0 ${SCREEN_SIZE:-1024x768}x24 -noreset" bash "$0" "$EXE"
     fi
     RUNTIME_DIR=$(mktemp -d)
     chmod 700 "$RUNTIME_DIR"
@@ -18,7 +20,10 @@ in_xvfb() {
     GAME_PIDS=()
     trap end_session EXIT
     cd "$(dirname "$EXE")" || exit 1
-    xdotool mousemove 1000 750  # keep the pointer off every window
+    local size=${SCREEN_SIZE:-1024x768}
+    REST_X=$((${size%x*} - 24))
+    REST_Y=$((${size#*x} - 18))
+    xdotool mousemove "$REST_X" "$REST_Y"  # keep the pointer off every window
 }
 
 end_session() {
