@@ -1,6 +1,6 @@
 // The Qt backend on the offscreen platform: when posted messages and paints arrive, message box
 // answers, the dialog manager's keys, geometry, combo boxes and paint surface, the window surface,
-// text on bitmaps, and the menu bar mirror.
+// text on bitmaps, the menu bar mirror, and surface pixels on device pixels.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -25,6 +26,7 @@
 
 #include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/qt/qt_host.h"
 #include "platform/raster.h"
 #include "platform/window.h"
 
@@ -504,6 +506,65 @@ TEST_F(QtBackend, MenuBarFollowsTheModel) {
     DrawMenuBar(hwndTest);
     EXPECT_FALSE(restart->isEnabled());
 }
+
+}  // namespace
+}  // namespace talvenor
+
+namespace talvenor {
+namespace {
+
+// At each ratio every device pixel shows the surface pixel under a pointer there, and a block
+// scaled on its own (a partial update) is exactly that part of the whole scaled surface: no seam
+// where one update meets another.
+struct RatioCase {
+    const char* name;
+    double ratio;
+};
+constexpr RatioCase kRatios[] = {
+    {"one", 1}, {"quarter", 1.25}, {"half", 1.5}, {"double", 2}, {"triple", 3}};
+
+class DevicePixels : public testing::TestWithParam<RatioCase> {};
+
+TEST_P(DevicePixels, PartialBlocksMatchTheWholeAndThePointer) {
+    const qreal ratio = GetParam().ratio;
+    Bitmap surface(37, 23);
+    for (int32_t y = 0; y < surface.Height(); ++y)
+        for (int32_t x = 0; x < surface.Width(); ++x) surface.SetPixel(x, y, uint32_t(y << 8 | x));
+    const QRect whole = qt::DeviceRect(QRect(0, 0, surface.Width(), surface.Height()), ratio);
+    EXPECT_EQ(whole.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(whole.width(), int(std::ceil(surface.Width() * ratio - 1e-9)));
+    std::vector<uint32_t> aWhole(size_t(whole.width() * whole.height()));
+    qt::ScaleToDevice(surface, ratio, whole, aWhole.data());
+    for (int dy = 0; dy < whole.height(); ++dy) {
+        for (int dx = 0; dx < whole.width(); ++dx) {
+            const QPoint s = qt::SurfacePoint(QPointF(dx / ratio, dy / ratio));
+            ASSERT_EQ(aWhole[size_t(dy * whole.width() + dx)], surface.Pixel(s.x(), s.y()))
+                << "device pixel " << dx << "," << dy;
+        }
+    }
+    for (const QRect& r : {QRect(1, 1, 5, 3), QRect(3, 2, 7, 9), QRect(36, 22, 1, 1)}) {
+        const QRect device = qt::DeviceRect(r, ratio);
+        std::vector<uint32_t> aPart(size_t(device.width() * device.height()));
+        qt::ScaleToDevice(surface, ratio, device, aPart.data());
+        for (int dy = 0; dy < device.height(); ++dy) {
+            for (int dx = 0; dx < device.width(); ++dx) {
+                const QPoint d = device.topLeft() + QPoint(dx, dy);
+                ASSERT_EQ(aPart[size_t(dy * device.width() + dx)],
+                          aWhole[size_t(d.y() * whole.width() + d.x())]);
+                // Only the block's own surface pixels, all of them.
+                ASSERT_TRUE(r.contains(qt::SurfaceOfDevice(d.x(), ratio),
+                                       qt::SurfaceOfDevice(d.y(), ratio)));
+            }
+        }
+        EXPECT_EQ(qt::SurfaceOfDevice(device.left() - 1, ratio), r.left() - 1);
+        EXPECT_EQ(qt::SurfaceOfDevice(device.right() + 1, ratio), r.right() + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, DevicePixels, testing::ValuesIn(kRatios),
+                         [](const testing::TestParamInfo<RatioCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace talvenor
