@@ -2,13 +2,13 @@
 // first audio output that opens or rendered on demand, and the recorder.
 #include "platform/midi_out.h"
 
-#include <SDL.h>
 #include <dlfcn.h>
-#include <fluidsynth.h>
 
 #include <cstdio>
 #include <mutex>
 #include <string>
+
+#include "platform/synth_library.h"
 
 namespace talvenor {
 
@@ -95,36 +95,37 @@ void QuietFluidSynth() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int nLevel = FLUID_PANIC; nLevel < LAST_LOG_LEVEL; ++nLevel)
-            fluid_set_log_function(nLevel, nLevel <= FLUID_ERR ? KeepFluidError : nullptr, nullptr);
+            Synth()->setLogFunction(nLevel, nLevel <= FLUID_ERR ? KeepFluidError : nullptr,
+                                    nullptr);
         QuietAlsa();
     });
 }
 
 bool LoadSoundfont(fluid_synth_t* pSynth) {
     const std::string path = GmSoundfontPath();
-    return !path.empty() && fluid_synth_sfload(pSynth, path.c_str(), 1) != FLUID_FAILED;
+    return !path.empty() && Synth()->sfload(pSynth, path.c_str(), 1) != FLUID_FAILED;
 }
 
 bool StartAudio(MidiOutDevice& d) {
     for (const char* pszDriver : kAudioDrivers) {
         const bool bSdl = std::string(pszDriver) == "sdl2";
-        if (bSdl && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
-        fluid_settings_setstr(d.pSettings, "audio.driver", pszDriver);
-        d.pDriver = new_fluid_audio_driver(d.pSettings, d.pSynth);
+        if (bSdl && Synth()->sdlInitSubSystem(SDL_INIT_AUDIO) != 0) continue;
+        Synth()->settingsSetstr(d.pSettings, "audio.driver", pszDriver);
+        d.pDriver = Synth()->newAudioDriver(d.pSettings, d.pSynth);
         if (d.pDriver != nullptr) {
             d.bSdlAudio = bSdl;
             return true;
         }
-        if (bSdl) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (bSdl) Synth()->sdlQuitSubSystem(SDL_INIT_AUDIO);
     }
     return false;
 }
 
 void Destroy(MidiOutDevice* d) {
-    if (d->pDriver != nullptr) delete_fluid_audio_driver(d->pDriver);
-    if (d->bSdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (d->pSynth != nullptr) delete_fluid_synth(d->pSynth);
-    if (d->pSettings != nullptr) delete_fluid_settings(d->pSettings);
+    if (d->pDriver != nullptr) Synth()->deleteAudioDriver(d->pDriver);
+    if (d->bSdlAudio) Synth()->sdlQuitSubSystem(SDL_INIT_AUDIO);
+    if (d->pSynth != nullptr) Synth()->deleteSynth(d->pSynth);
+    if (d->pSettings != nullptr) Synth()->deleteSettings(d->pSettings);
     delete d;
 }
 
@@ -136,15 +137,20 @@ Hmidiout Fail(MidiOutDevice* d, const char* pszWhat) {
 }
 
 Hmidiout OpenSynth(uint32_t uDeviceId) {
+    if (Synth() == nullptr) {
+        std::snprintf(szError, sizeof szError, "the synthesizer cannot be loaded: %s",
+                      SynthLibraryError());
+        return nullptr;
+    }
     QuietFluidSynth();
     TakeFluidError();
     auto* d = new MidiOutDevice;
     d->uDeviceId = uDeviceId;
-    d->pSettings = new_fluid_settings();
+    d->pSettings = Synth()->newSettings();
     if (d->pSettings == nullptr) return Fail(d, "the synthesizer's settings cannot be made");
-    fluid_settings_setnum(d->pSettings, "synth.sample-rate", kSynthSampleRate);
-    fluid_settings_setnum(d->pSettings, "synth.gain", kSynthGain);
-    d->pSynth = new_fluid_synth(d->pSettings);
+    Synth()->settingsSetnum(d->pSettings, "synth.sample-rate", kSynthSampleRate);
+    Synth()->settingsSetnum(d->pSettings, "synth.gain", kSynthGain);
+    d->pSynth = Synth()->newSynth(d->pSettings);
     if (d->pSynth == nullptr) return Fail(d, "the synthesizer cannot be made");
     if (!LoadSoundfont(d->pSynth))
         return Fail(d, "no General MIDI soundfont (timgm6mb-soundfont) was found");
@@ -160,25 +166,25 @@ void PlayOnSynth(fluid_synth_t* s, uint32_t nMsg) {
     const int nData2 = int(nMsg >> 16) & 0x7F;
     switch (nStatus & 0xF0) {
         case 0x80:
-            fluid_synth_noteoff(s, nChannel, nData1);
+            Synth()->noteoff(s, nChannel, nData1);
             break;
         case 0x90:  // a velocity of 0 is a note-off
-            fluid_synth_noteon(s, nChannel, nData1, nData2);
+            Synth()->noteon(s, nChannel, nData1, nData2);
             break;
         case 0xA0:
-            fluid_synth_key_pressure(s, nChannel, nData1, nData2);
+            Synth()->keyPressure(s, nChannel, nData1, nData2);
             break;
         case 0xB0:
-            fluid_synth_cc(s, nChannel, nData1, nData2);
+            Synth()->cc(s, nChannel, nData1, nData2);
             break;
         case 0xC0:
-            fluid_synth_program_change(s, nChannel, nData1);
+            Synth()->programChange(s, nChannel, nData1);
             break;
         case 0xD0:
-            fluid_synth_channel_pressure(s, nChannel, nData1);
+            Synth()->channelPressure(s, nChannel, nData1);
             break;
         case 0xE0:
-            fluid_synth_pitch_bend(s, nChannel, nData1 | nData2 << 7);
+            Synth()->pitchBend(s, nChannel, nData1 | nData2 << 7);
             break;
         default:  // not a channel message
             break;
@@ -222,7 +228,7 @@ const char* MidiOutError() {
 
 void MidiOutReset(Hmidiout h) {
     if (h == nullptr) return;
-    if (h->pSynth != nullptr) fluid_synth_system_reset(h->pSynth);
+    if (h->pSynth != nullptr) Synth()->systemReset(h->pSynth);
     if (h->uDeviceId == kMidiDeviceRecorder) Record(MidiOutCall::kReset);
 }
 
@@ -240,7 +246,7 @@ void MidiOutClose(Hmidiout h) {
 
 bool MidiOutRender(Hmidiout h, float* pStereo, int nFrames) {
     if (h == nullptr || h->uDeviceId != kMidiDeviceOffline || nFrames <= 0) return false;
-    return fluid_synth_write_float(h->pSynth, nFrames, pStereo, 0, 2, pStereo, 1, 2) == FLUID_OK;
+    return Synth()->writeFloat(h->pSynth, nFrames, pStereo, 0, 2, pStereo, 1, 2) == FLUID_OK;
 }
 
 std::vector<MidiOutCall> RecordedMidiCalls() {

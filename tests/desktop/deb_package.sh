@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder and checks it without installing it: its name,
-# its control fields (the libraries found by shlibdeps, the soundfont, the font), and the same
-# tree as an install holds, under /usr, owned by root, with the menu entry and man page written
-# for /usr.
+# its control fields (the libraries found by shlibdeps, the soundfont, the font, the synthesizer's
+# libraries loaded at run time), and the same tree as an install holds, under /usr, owned by
+# root, with the menu entry and man page written for /usr.
 # $1: the build folder, $2: the version, $3: the desktop id, $4: 1 when the build composes chess.mid.
 set -euo pipefail
 source "$(dirname "$0")/lib/tree.bash"
@@ -20,8 +20,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 depends=$(field Depends)
-for want in "timgm6mb-soundfont" "fonts-liberation2" "libqt6widgets6 (>=" "libqt6gui6 (>=" \
-    "libc6 (>="; do
+for want in "timgm6mb-soundfont" "fonts-liberation2" "libfluidsynth3" "libsdl2-2.0-0" \
+    "libqt6widgets6 (>=" "libqt6gui6 (>=" "libc6 (>="; do
     [[ "$depends" == *"$want"* ]] || fail "Depends lacks $want: $depends"
 done
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"

@@ -1,0 +1,56 @@
+// FluidSynth and SDL's audio switch, loaded the first time a synthesizer opens: the two libraries
+// and the forty they bring with them are no part of the start before the first window.
+#ifndef PLATFORM_SYNTH_LIBRARY_H
+#define PLATFORM_SYNTH_LIBRARY_H
+
+#include <SDL.h>
+#include <fluidsynth.h>
+
+#include <string>
+
+namespace talvenor {
+
+// The libraries of Debian's libfluidsynth3 and libsdl2-2.0-0, the ABIs the headers describe.
+inline constexpr const char* kFluidSynthLibrary = "libfluidsynth.so.3";
+inline constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+
+// The functions the MIDI devices call, each the library's own.
+struct SynthLibrary {
+    decltype(&fluid_set_log_function) setLogFunction;
+    decltype(&new_fluid_settings) newSettings;
+    decltype(&delete_fluid_settings) deleteSettings;
+    decltype(&fluid_settings_setnum) settingsSetnum;
+    decltype(&fluid_settings_setstr) settingsSetstr;
+    decltype(&new_fluid_synth) newSynth;
+    decltype(&delete_fluid_synth) deleteSynth;
+    decltype(&fluid_synth_sfload) sfload;
+    decltype(&new_fluid_audio_driver) newAudioDriver;
+    decltype(&delete_fluid_audio_driver) deleteAudioDriver;
+    decltype(&fluid_synth_noteon) noteon;
+    decltype(&fluid_synth_noteoff) noteoff;
+    decltype(&fluid_synth_key_pressure) keyPressure;
+    decltype(&fluid_synth_cc) cc;
+    decltype(&fluid_synth_program_change) programChange;
+    decltype(&fluid_synth_channel_pressure) channelPressure;
+    decltype(&fluid_synth_pitch_bend) pitchBend;
+    decltype(&fluid_synth_system_reset) systemReset;
+    decltype(&fluid_synth_write_float) writeFloat;
+    decltype(&SDL_InitSubSystem) sdlInitSubSystem;
+    decltype(&SDL_QuitSubSystem) sdlQuitSubSystem;
+};
+
+// Loads the two libraries by these names and fills `library` with their functions; false with
+// the reason in `error` when a library cannot be loaded or lacks one of the functions (whatever
+// was loaded is let go again).
+bool LoadSynthLibrary(const char* pszFluidSynth, const char* pszSdl, SynthLibrary& library,
+                      std::string& error);
+
+// The functions of kFluidSynthLibrary and kSdlLibrary, loaded on the first call (from any
+// thread); null when they cannot be loaded (SynthLibraryError says why).
+const SynthLibrary* Synth();
+// Why Synth() is null.
+const char* SynthLibraryError();
+
+}  // namespace talvenor
+
+#endif  // PLATFORM_SYNTH_LIBRARY_H
