@@ -498,6 +498,7 @@ bool StartHost(int& argc, char** argv) {
     s.app = std::make_unique<QApplication>(argc, argv);
     qt::CatchDisplayFailure(false);
     qt::EndDisplayProbe();
+    qt::InstallApplicationStyle();
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(s.app.get(), &QGuiApplication::applicationStateChanged, OnApplicationState);
     s.app->installEventFilter(new KeepModalShown(s.app.get()));

@@ -152,6 +152,11 @@ void EndDisplayProbe();
 // and one line on stderr, instead of Qt's abort; false lets the failure through again.
 void CatchDisplayFailure(bool bCatch);
 
+// Makes the application's style the desktop's own, but for the icon of a menu bar's overflow
+// button, which is only made when the button is drawn (it loads every image plugin). Call once
+// the QApplication exists, before any widget.
+void InstallApplicationStyle();
+
 // Creates the main window's menu bar from the model and keeps it in step.
 void InstallMenuBar(Hwnd hwnd, QMainWindow* pWindow);
 
