@@ -7,9 +7,11 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -374,8 +376,17 @@ class KeepModalShown : public QObject {
     }
 };
 
-// A cursor from a bitmap whose magenta pixels are transparent, hot spot at the top left. The
-// transparent margin at the right and bottom is cut off: the same pixels, and less for an X
+std::string Lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+namespace qt {
+
+// The transparent margin at the right and bottom is cut off: the same pixels, and less for an X
 // server that draws the cursor itself (Xvfb) to redraw at every pointer move.
 QCursor MakeCursor(const Bitmap& bmp) {
     constexpr uint32_t kMagenta = 0xFF00FF;
@@ -390,18 +401,25 @@ QCursor MakeCursor(const Bitmap& bmp) {
     if (nWidth == 0) return QCursor(Qt::BlankCursor);
     Bitmap shape(nWidth, nHeight);
     Blit(shape, 0, 0, nWidth, nHeight, bmp, 0, 0, Rop::Copy);
-    return QCursor(qt::TransparentPixmap(shape), 0, 0);
+    // Black and white only: a two-colour cursor, which an X server drawing it itself (Xvfb) draws
+    // more cheaply than a full-colour one.
+    QImage bits(nWidth, nHeight, QImage::Format_MonoLSB),
+        mask(nWidth, nHeight, QImage::Format_MonoLSB);
+    for (QImage* image : {&bits, &mask}) {
+        image->setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});  // as QBitmap's color0, color1
+        image->fill(0);
+    }
+    for (int32_t y = 0; y < nHeight; ++y) {
+        for (int32_t x = 0; x < nWidth; ++x) {
+            const uint32_t c = shape.Pixel(x, y) & 0xFFFFFF;
+            if (c == kMagenta) continue;
+            if (c != 0 && c != 0xFFFFFF) return QCursor(qt::TransparentPixmap(shape), 0, 0);
+            mask.setPixel(x, y, 1);
+            if (c == 0) bits.setPixel(x, y, 1);
+        }
+    }
+    return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), 0, 0);
 }
-
-std::string Lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-}  // namespace
-
-namespace qt {
 
 intptr_t Dispatch(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     if (hwnd == nullptr || hwnd->proc == nullptr) return 0;
@@ -676,7 +694,7 @@ Hcursor LoadCursor(const std::string& name) {
     BitmapPtr bmp = LoadBitmap(name);
     if (!bmp || bmp->Empty()) return nullptr;
     auto cursor = std::make_unique<CursorResource>();
-    cursor->cursor = MakeCursor(*bmp);
+    cursor->cursor = qt::MakeCursor(*bmp);
     Hcursor h = cursor.get();
     s.cursors.emplace(key, std::move(cursor));
     return h;

@@ -3,6 +3,7 @@
 #ifndef PLATFORM_QT_QT_HOST_H
 #define PLATFORM_QT_QT_HOST_H
 
+#include <QCursor>
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
@@ -143,6 +144,9 @@ QRect WithSeamMargin(const QRect& r, qreal ratio);
 QPixmap TransparentPixmap(const std::string& name);
 // The same for a bitmap at hand.
 QPixmap TransparentPixmap(const Bitmap& bmp);
+// A cursor from a bitmap whose magenta pixels are transparent, hot spot at the top left: a
+// two-colour one when the rest is only black and white, else a full-colour one.
+QCursor MakeCursor(const Bitmap& bmp);
 
 // True when the window system can be reached; otherwise says on stderr which display could not
 // be opened. Call before the QApplication exists, and EndDisplayProbe once it does.

@@ -568,3 +568,67 @@ INSTANTIATE_TEST_SUITE_P(Ratios, DevicePixels, testing::ValuesIn(kRatios),
 
 }  // namespace
 }  // namespace talvenor
+
+namespace talvenor {
+namespace {
+
+// Cursors from a bitmap with a magenta background, cut to the pixels that show: a black and
+// white one becomes a two-colour cursor (cheap for an X server that draws it), any other colour
+// keeps a full-colour one. Each row draws its picture: '#' black, '.' white, 'g' grey, ' ' magenta.
+struct CursorCase {
+    const char* name;
+    const char* rows[4];
+    bool bTwoColour;
+    int nWidth, nHeight;
+};
+constexpr CursorCase kCursors[] = {
+    {"BlackAndWhite", {"#   ", "#.# ", "##  ", "    "}, true, 3, 3},
+    {"WithGrey", {"#g  ", "##  ", "    ", "    "}, false, 2, 2},
+    {"WhiteOnly", {"..  ", "    ", "    ", "    "}, true, 2, 1},
+};
+
+class Cursors : public QtBackend, public testing::WithParamInterface<CursorCase> {};
+
+TEST_P(Cursors, KeepEveryPixel) {
+    const CursorCase& c = GetParam();
+    Bitmap bmp(4, 4, 0xFF00FF);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            const char ch = c.rows[y][x];
+            if (ch != ' ') bmp.SetPixel(x, y, ch == '#' ? 0 : ch == '.' ? 0xFFFFFF : 0x808080);
+        }
+    const QCursor cursor = qt::MakeCursor(bmp);
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(0, 0));
+    if (!c.bTwoColour) {
+        const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(c.nWidth, c.nHeight));
+        for (int y = 0; y < c.nHeight; ++y)
+            for (int x = 0; x < c.nWidth; ++x) {
+                const QRgb p = image.pixel(x, y);
+                EXPECT_EQ(qAlpha(p) == 0, c.rows[y][x] == ' ') << x << "," << y;
+                if (c.rows[y][x] != ' ') {
+                    EXPECT_EQ(p & 0xFFFFFFu, bmp.Pixel(x, y)) << x << "," << y;
+                }
+            }
+        return;
+    }
+    ASSERT_TRUE(cursor.pixmap().isNull()) << "a two-colour cursor";
+    const QImage bits = cursor.bitmap().toImage(), mask = cursor.mask().toImage();
+    ASSERT_EQ(bits.size(), QSize(c.nWidth, c.nHeight));
+    for (int y = 0; y < c.nHeight; ++y)
+        for (int x = 0; x < c.nWidth; ++x) {
+            const char ch = c.rows[y][x];
+            // A bitmap's color1 is black: set bits are black, set mask bits show.
+            EXPECT_EQ(qGray(mask.pixel(x, y)) == 0, ch != ' ') << x << "," << y;
+            if (ch != ' ') {
+                EXPECT_EQ(qGray(bits.pixel(x, y)) == 0, ch == '#') << x << "," << y;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bitmaps, Cursors, testing::ValuesIn(kCursors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace talvenor
