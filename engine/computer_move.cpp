@@ -91,14 +91,10 @@ bool Choose(int nSlot, int32_t t) {
 // Chooses the piece without a square: the turn sends it to the lowest square of its target map.
 // A piece with no square there (its only move an en passant capture) is left out.
 bool ChooseWithoutSquare(int nSlot) {
-    const SquareMap& targets = TargetsOf(nSlot);
-    for (int32_t t = 0; t < kSquareCount; ++t) {
-        if (!targets[t]) continue;
-        if (!IsMoveLegal(nSlot, t)) return false;
-        nChosenSquare = -1;
-        return true;
-    }
-    return false;
+    const int32_t t = LowestBlackTarget(nSlot);
+    if (t < 0 || !IsMoveLegal(nSlot, t)) return false;
+    nChosenSquare = -1;
+    return true;
 }
 
 // Chooses (slot, t) with the first target t that passes the test.
@@ -239,6 +235,21 @@ int LatePhases(int nLevel) {
 
 }  // namespace
 
+int32_t LowestBlackTarget(int nSlot) {
+    const SquareMap& targets = TargetsOf(nSlot);
+    for (int32_t t = 0; t < kSquareCount; ++t)
+        if (targets[t]) return t;
+    return -1;
+}
+
+int ChooseFirstLegalMove(const char* pszWhy) {
+    LegalMove move;
+    if (!FindFirstLegalMove(false, move, false)) return -1;
+    WriteLog("%s; slot %i goes to %i", pszWhy, move.nSlot, int(move.nTo));
+    nChosenSquare = move.nTo;
+    return move.nSlot;
+}
+
 int DifficultyLevel(const Menu* pMenu) {
     for (int n = 1; n <= kLevelCount; ++n)
         if (IsMenuChecked(pMenu, kCmdLevel1 + uint32_t(n - 1))) return n;
@@ -271,12 +282,8 @@ int ChooseComputerMove(Hwnd hwnd, const Menu* pMenu) {
 
     // The phases found nothing the pin walk allows; a move the exact test allows still counts.
     bRecordPinRay = 0;
-    LegalMove move;
-    if (FindFirstLegalMove(false, move, false)) {
-        WriteLog("No phase chose a move; slot %i goes to %i", move.nSlot, int(move.nTo));
-        nChosenSquare = move.nTo;
-        return move.nSlot;
-    }
+    nSlot = ChooseFirstLegalMove("No phase chose a move");
+    if (nSlot >= 0) return nSlot;
     MessageBox(hwnd, "Stalemate!", "GAME OVER!", kMbOk | kMbIconExclamation);
     bGameOver = 1;
     PostMessage(hwnd, kWmCommand, kCmdRestartGame, 1);

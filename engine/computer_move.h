@@ -33,6 +33,11 @@ int TryOpeningMove();
 void MarkCheckingSquares(int nSlot);
 // Fills aBlackKingEscapeMap with the squares next to the black king it may go to safely.
 void ComputeBlackKingEscapes();
+// The lowest square of the black slot's target map; -1 when it has none (or is not black).
+int32_t LowestBlackTarget(int nSlot);
+// Black's first legal move by the exact test, castlings left out: its slot, with nChosenSquare
+// its destination and the reason logged; -1 when Black has none.
+int ChooseFirstLegalMove(const char* pszWhy);
 
 }  // namespace talvenor
 

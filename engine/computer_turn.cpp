@@ -36,26 +36,6 @@ bool IsBlackPawn(int nSlot) {
     return nSlot >= kFirstBlackPawn && nSlot <= kLastBlackPawn;
 }
 
-// The lowest square of the black slot's target map; -1 when it has none.
-int32_t LowestTarget(int nSlot) {
-    if (!HasSlotTargetMap(nSlot) || IsWhiteSlot(nSlot)) return -1;
-    SelectBlackSlotTargets(nSlot);
-    for (int32_t t = 0; t < kSquareCount; ++t)
-        if ((*pBlackSlotTargets)[t]) return t;
-    return -1;
-}
-
-// Black's first legal move by the exact test (never a castling) into nComputerSlot and
-// nChosenSquare; false when Black has none.
-bool TakeFirstLegalMove(const char* pszWhy) {
-    LegalMove move;
-    if (!FindFirstLegalMove(false, move, false)) return false;
-    WriteLog("%s; slot %i goes to %i", pszWhy, move.nSlot, int(move.nTo));
-    nComputerSlot = move.nSlot;
-    nChosenSquare = move.nTo;
-    return true;
-}
-
 // The square of the piece the move takes, -1 for none: the destination's, or for a pawn moving
 // onto an empty square of another row (en passant) the pawn's beside it.
 int32_t VictimSquare(int nSlot, int32_t nFrom, int32_t nTo) {
@@ -131,7 +111,9 @@ void ComputerTurn(Menu* pMenu, Hwnd hwnd) {
         nEscapeSlot = -1;
         ChooseCheckEscape(pMenu);
         nComputerSlot = nEscapeSlot;
-        if (nComputerSlot < 0 && !TakeFirstLegalMove("No test found a way out of check")) {
+        if (nComputerSlot < 0)
+            nComputerSlot = ChooseFirstLegalMove("No test found a way out of check");
+        if (nComputerSlot < 0) {
             MessageBox(hwnd, "The black king is in checkmate!", "GAME OVER!",
                        kMbOk | kMbIconExclamation);
             bGameOver = 1;
@@ -149,7 +131,7 @@ void ComputerTurn(Menu* pMenu, Hwnd hwnd) {
         }
     }
 
-    const int32_t nTo = nChosenSquare >= 0 ? nChosenSquare : LowestTarget(nComputerSlot);
+    const int32_t nTo = nChosenSquare >= 0 ? nChosenSquare : LowestBlackTarget(nComputerSlot);
     const int32_t nFrom = ScanSquareOfSlot(nComputerSlot);
     if (!IsOnBoardSquare(nTo) || !IsOnBoardSquare(nFrom)) {
         WriteLog("The computer's slot %i has no square to go to (%i)", nComputerSlot, int(nTo));

@@ -47,10 +47,7 @@ class ComputerMove : public GameFixture {
         ComputeBlackAttacks();
         const int nSlot = ChooseComputerMove(hwnd, ChessMenu());
         if (nSlot < 0) return kNoMove;
-        int32_t nTo = nChosenSquare;
-        SelectBlackSlotTargets(nSlot);
-        for (int32_t t = 0; t < kSquareCount && nTo < 0; ++t)
-            if ((*pBlackSlotTargets)[t]) nTo = t;
+        const int32_t nTo = nChosenSquare >= 0 ? nChosenSquare : LowestBlackTarget(nSlot);
         return {ScanSquareOfSlot(nSlot), nTo};
     }
 
