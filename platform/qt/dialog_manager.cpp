@@ -22,7 +22,6 @@ namespace talvenor {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kMagenta = 0xFF00FF;  // the transparent colour of icons
 constexpr int kBorder = 1;              // the black border of a dialog without a caption
 constexpr int kComboClosedHeight = 24;  // the template height includes the dropped-down list
 constexpr int kComboRowHeight = 20;
@@ -199,7 +198,7 @@ class IconControl : public QWidget {
         if (BitmapPtr bmp = LoadBitmap(name)) icon = std::move(*bmp);
         for (int32_t y = 0; y < icon.Height(); ++y) {
             for (int32_t x = 0; x < icon.Width(); ++x)
-                if ((icon.Pixel(x, y) & 0xFFFFFF) == kMagenta) icon.SetPixel(x, y, kWhite);
+                if ((icon.Pixel(x, y) & 0xFFFFFF) == qt::kMagenta) icon.SetPixel(x, y, kWhite);
         }
     }
     // The icon's size; 32 x 32 when it is missing.

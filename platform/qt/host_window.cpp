@@ -389,7 +389,6 @@ namespace qt {
 // The transparent margin at the right and bottom is cut off: the same pixels, and less for an X
 // server that draws the cursor itself (Xvfb) to redraw at every pointer move.
 QCursor MakeCursor(const Bitmap& bmp) {
-    constexpr uint32_t kMagenta = 0xFF00FF;
     int32_t nWidth = 0, nHeight = 0;
     for (int32_t y = 0; y < bmp.Height(); ++y) {
         for (int32_t x = 0; x < bmp.Width(); ++x) {

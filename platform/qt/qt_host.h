@@ -101,6 +101,9 @@ struct WindowObject {
 
 namespace qt {
 
+// The colour that stands for transparent in the bitmaps of cursors and icons.
+constexpr uint32_t kMagenta = 0xFF00FF;
+
 // Calls hwnd's procedure, counting the depth so posted messages wait for every handler to end.
 intptr_t Dispatch(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 // Brackets a nested modal loop (message box, dialog): posted messages wait until it is over.

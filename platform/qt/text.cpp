@@ -14,8 +14,6 @@ namespace talvenor {
 
 namespace {
 
-constexpr uint32_t kMagenta = 0xFF00FF;
-
 // The installed family closest to the face: the face itself, its family without a style word,
 // then a metric-compatible or common sans face.
 QString ResolveFamily(const std::string& face) {
@@ -67,7 +65,7 @@ QPixmap TransparentPixmap(const Bitmap& bmp) {
         auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(y));
         for (int x = 0; x < bmp.Width(); ++x) {
             const uint32_t c = src[x] & 0xFFFFFF;
-            dst[x] = c == kMagenta ? 0u : c | 0xFF000000u;
+            dst[x] = c == qt::kMagenta ? 0u : c | 0xFF000000u;
         }
     }
     return QPixmap::fromImage(image);
