@@ -17,10 +17,6 @@ namespace talvenor {
 
 namespace {
 
-bool IsPlayableSlot(int nSlot) {
-    return nSlot >= 0 && nSlot < kPlayableSlotCount;
-}
-
 // Draws the held piece centred on square s, taking its size from rSize.
 void DrawHeldOn(int32_t s, const Rect& rSize, Hwnd hwnd) {
     int32_t x, y;

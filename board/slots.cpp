@@ -66,6 +66,10 @@ const std::array<int32_t, kPlayableSlotCount> aHomeCell = {
 };
 // clang-format on
 
+bool IsPlayableSlot(int nSlot) {
+    return nSlot >= 0 && nSlot < kPlayableSlotCount;
+}
+
 bool IsWhiteSlot(int nSlot) {
     const SlotRange* r = RangeOf(nSlot);
     return r != nullptr && r->nColour == kWhite;

@@ -23,6 +23,8 @@ constexpr int kFirstReserveSlot = 32;
 constexpr int kFirstDialogSlot = 96;
 constexpr int kFirstSpareSlot = 106;
 
+// True for slots 0-95, the ones that can stand on the board or in a tray.
+bool IsPlayableSlot(int nSlot);
 // True exactly for the white set of slots (false for black slots and 96-120).
 bool IsWhiteSlot(int nSlot);
 // The kind a slot plays as (kNoKind for 96-120 and outside 0-120).

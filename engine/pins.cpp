@@ -109,10 +109,6 @@ bool FindPins(const PinSide& side, int nTarget) {
     return false;
 }
 
-bool IsPlayableSlot(int nSlot) {
-    return nSlot >= 0 && nSlot < kPlayableSlotCount;
-}
-
 }  // namespace
 
 bool FindBlackPins(int nTarget) {

@@ -11,10 +11,6 @@ namespace talvenor {
 
 namespace {
 
-bool IsPlayableSlot(int nSlot) {
-    return nSlot >= 0 && nSlot < kPlayableSlotCount;
-}
-
 // Marks the slot as shown in its tray and draws it centred in its home cell, sliding it there
 // from where it stands when bSlide is set.
 void PutInHomeCell(int nSlot, Hwnd hwnd, bool bSlide) {

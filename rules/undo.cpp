@@ -19,10 +19,6 @@ namespace talvenor {
 
 namespace {
 
-bool IsPlayableSlot(int nSlot) {
-    return nSlot >= 0 && nSlot < kPlayableSlotCount;
-}
-
 // Centres the slot on the square and slides it there; a record left at -1 moves nothing.
 void PutBack(int nSlot, int32_t nSquare, Hwnd hwnd) {
     if (!IsPlayableSlot(nSlot) || nSquare < 0 || nSquare >= kSquareCount) return;
