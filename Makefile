@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The front door: make run, make test, make bench, make bench-gui, make test-asan, make test-tsan, make fuzz,
 # make art-sheet, make install, make deb, make soak.
 BUILD ?= build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Definitions of the application shell's state, each with its reset value.
 #include "app/app_state.h"
 

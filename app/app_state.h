@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application shell's process-wide state: the window and menu handles, the mouse protocol's
 // own part of a drag, and the mode flags.
 #ifndef APP_APP_STATE_H

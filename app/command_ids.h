@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu's command ids and popup positions: plain constants with no includes, read by every
 // layer that asks the menu for a setting or changes an item.
 #ifndef APP_COMMAND_IDS_H

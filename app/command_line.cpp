@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: the game itself takes no arguments; the two options every desktop program
 // answers are handled before the single-instance lock or the window system is touched.
 #include "app/command_line.h"

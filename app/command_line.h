@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's few command-line options: --help and --version, read before anything else starts.
 #ifndef APP_COMMAND_LINE_H
 #define APP_COMMAND_LINE_H

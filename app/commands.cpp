@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu commands: each question, the check marks it moves, and the new game that follows.
 #include "app/commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu commands and the start of a new game in the checked mode.
 #ifndef APP_COMMANDS_H
 #define APP_COMMANDS_H

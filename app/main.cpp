@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Talvenor, a chess game: the process entry point.
 #include "app/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu resource as a model: texts with their mnemonics and leading spaces kept exactly.
 #include "app/main_menu.h"
 

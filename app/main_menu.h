@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu "ChessMenu": every item with its command id, text and initial check and grayed state.
 #ifndef APP_MAIN_MENU_H
 #define APP_MAIN_MENU_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the main window procedure's dispatch and the orderly end.
 #include "app/main_window.h"
 

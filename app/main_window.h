@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's frame: start-up, the main window and the procedure every message goes through.
 #ifndef APP_MAIN_WINDOW_H
 #define APP_MAIN_WINDOW_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drag-and-drop protocol: a press picks a piece of the side to move (any piece in set-up mode)
 // and lights its targets, moves drag it keeping the grip point, the release drops it and lets the
 // rules judge the move, or set-up mode place it.

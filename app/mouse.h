@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drag-and-drop protocol of the main window: press, move and release of the left button.
 #ifndef APP_MOUSE_H
 #define APP_MOUSE_H

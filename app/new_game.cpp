@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reset every new game goes through: menu items grayed, every subsystem's state back to its
 // reset value, and the slots given their pictures again.
 #include "app/new_game.h"

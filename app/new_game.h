@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full game reset: the one place that knows every subsystem's state.
 #ifndef APP_NEW_GAME_H
 #define APP_NEW_GAME_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-instance rule over the platform's private directory, kernel lock and raise channel.
 #include "app/one_instance.h"
 

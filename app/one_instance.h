@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-instance guard: the first start on a display holds a kernel lock for its life; a
 // later start there brings the first window forward and ends.
 #ifndef APP_ONE_INSTANCE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paint handler and the background it shares with set-up mode.
 #include "app/painting.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the main window: the background with its mode caption, and the pieces.
 #ifndef APP_PAINTING_H
 #define APP_PAINTING_H

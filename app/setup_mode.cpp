@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Set-up mode: the tray layout, and the drops that place, refuse or put away a piece. Tray
 // pieces are on the board in the sense of the probes (they can be picked) but their corners lie
 // off the board, so no scan or square map ever counts them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board set-up mode: every piece waiting in its tray cell, and where a released piece goes.
 #ifndef APP_SETUP_MODE_H
 #define APP_SETUP_MODE_H

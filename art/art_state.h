@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art store and the dialog font: the bitmaps every sprite borrows, owned here alone.
 #ifndef ART_ART_STATE_H
 #define ART_ART_STATE_H

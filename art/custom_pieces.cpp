@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Custom Pieces box: the character lists, their filling, and OK moving the art check mark.
 #include "art/custom_pieces.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Custom Pieces" box: twelve lists, one per piece type, each naming the character every art
 // set draws for that type.
 #ifndef ART_CUSTOM_PIECES_H

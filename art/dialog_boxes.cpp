@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up screen and About box procedures.
 #include "art/dialog_boxes.h"
 

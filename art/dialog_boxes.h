@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The procedures of the start-up screen and the About box.
 #ifndef ART_DIALOG_BOXES_H
 #define ART_DIALOG_BOXES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog tables and the writer of the standard in-memory template they become.
 #include "art/dialog_templates.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog boxes' static tables, the builder that turns one into an in-memory template, the
 // modal runner and the centring routine every dialog procedure calls.
 #ifndef ART_DIALOG_TEMPLATES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Escape Moves box procedure: it only shows the flags the last check analysis left.
 #include "art/escape_box.h"
 

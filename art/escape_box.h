@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Escape Moves box ("Hint"): the two kings and the four ways out of check, each line black
 // where that way exists and light grey where it does not.
 #ifndef ART_ESCAPE_BOX_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours and kinds of pieces: the indices the art store, the set names and the slots share.
 #ifndef ART_PIECE_KINDS_H
 #define ART_PIECE_KINDS_H

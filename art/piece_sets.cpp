@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art store, the set naming rule and the loader driven by the menu's check marks.
 #include "art/piece_sets.h"
 

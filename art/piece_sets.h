@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten piece-art sets: resource names, the loader that fills the art store from the menu's
 // check marks (or the Custom dialog's boxes), and the start-up filling.
 #ifndef ART_PIECE_SETS_H

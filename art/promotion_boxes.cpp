@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Promotion box procedures: paint the four choices, record the click, ignore everything else.
 #include "art/promotion_boxes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The White and Black promotion boxes ("Queening"): four piece pictures and a button for each.
 #ifndef ART_PROMOTION_BOXES_H
 #define ART_PROMOTION_BOXES_H

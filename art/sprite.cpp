@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite drawing: AND the mask, XOR the image, and flicker-free moves composed off screen.
 #include "art/sprite.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A piece picture with transparency that remembers the pixels it covers and moves in one blit.
 #ifndef ART_SPRITE_H
 #define ART_SPRITE_H

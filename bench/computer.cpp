@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the computer's choice of move at levels 1 and 10, in the opening (after 1.e4) and
 // in a middlegame, and of a whole computer turn (the pause before it left out). Each call is timed
 // on its own, the clock of the draws a second further on every time, so that the phases the draws

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time from starting the game to its first visible TALVENOR window, under a private Xvfb: the
 # median and the fastest of RUNS starts (default 10) of each command given, each start from a
 # fresh empty folder with a fresh runtime folder (so the single-instance lock is its own).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of showing and clearing a queen's targets in an open position, and of one drag step.
 #include <benchmark/benchmark.h>
 

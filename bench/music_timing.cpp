@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How close to its 1 ms schedule the real timer thread sends the notes of one whole play of
 // chess.mid (about 107 s) to the recording device: p50, p99 and max of actual minus scheduled.
 // The tick each note is due in comes from the same play on the fake clock first. The schedule's

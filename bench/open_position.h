@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks start from: a fresh game on the headless backend with only the listed slots
 // on the board, each centred on its square.
 #ifndef BENCH_OPEN_POSITION_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions more than one benchmark plays, as slot and square pairs.
 #ifndef BENCH_POSITIONS_H
 #define BENCH_POSITIONS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of laying out the two trays for Set Up Board, and of a full repaint in set-up mode
 // with pieces on the board, in the trays and taken.
 #include "app/setup_mode.h"

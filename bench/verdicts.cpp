@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the verdicts after a move in an open middlegame, of the four ways out of a check,
 // and of the exact legality test that confirms an ending verdict.
 #include "rules/verdicts.h"

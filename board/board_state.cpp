@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Definitions of the board model's state, each with its reset value.
 #include "board/board_state.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board model's process-wide state: the 121 piece slots, their off-board flags, the turn and
 // the square probe results, with the sizes and tables they are laid out by.
 #ifndef BOARD_BOARD_STATE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Definitions of the drag state, each with its reset value.
 #include "board/drag_state.h"
 

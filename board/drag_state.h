@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drag in progress as the board and the rules see it: the held slot, where it was picked up,
 // what the last release moved, and the cursor. The mouse protocol in app/ drives it.
 #ifndef BOARD_DRAG_STATE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Square and tray-cell rectangles as constant tables, and the point-to-square rule.
 #include "board/geometry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen geometry of the board and trays: squares, cells, point lookup and centring.
 #ifndef BOARD_GEOMETRY_H
 #define BOARD_GEOMETRY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slots' pictures and the layout the first paint of a game makes.
 #include "board/layout.h"
 

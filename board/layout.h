@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slots' pictures and the first layout of the initial position.
 #ifndef BOARD_LAYOUT_H
 #define BOARD_LAYOUT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Square probes over the sprites: a piece stands where its centre lies.
 #include "board/probes.h"
 

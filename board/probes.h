@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The square probes: which piece stands on a square, reported through the probe variables.
 #ifndef BOARD_PROBES_H
 #define BOARD_PROBES_H

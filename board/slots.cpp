@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Slot tables: colour and kind ranges, start squares and tray home cells.
 #include "board/slots.h"
 

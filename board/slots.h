@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each piece slot is: its colour, its kind, its start square and its tray home cell.
 #ifndef BOARD_SLOTS_H
 #define BOARD_SLOTS_H

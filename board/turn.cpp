@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turn changes and the turn cursor.
 #include "board/turn.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The turn: whose move it is, shown by the cursor.
 #ifndef BOARD_TURN_H
 #define BOARD_TURN_H

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run at install time: writes the menu entry and the man page for this install's prefix, and the
 # changelog, and installs them (DESTDIR honoured). The TALVENOR_* variables come from desktop/CMakeLists.txt.
 

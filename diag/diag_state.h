@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostics' state: the log switch, its time base and the display-mode ownership.
 #ifndef DIAG_DIAG_STATE_H
 #define DIAG_DIAG_STATE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display-mode ownership and the table of display-mode result names.
 #include "diag/display_mode.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display mode: the window owns a fixed 794 x 548 surface for its life, and display-mode
 // result codes are named in the log.
 #ifndef DIAG_DISPLAY_MODE_H

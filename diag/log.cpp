@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log writer; each call opens, appends and closes, so every line is on disk at return.
 #include "diag/log.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log writer: one printf-style line per call appended to "log.txt" when switched on.
 #ifndef DIAG_LOG_H
 #define DIAG_LOG_H

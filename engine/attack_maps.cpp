@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two side scans in their fixed slot order, check counting and the king and path queries.
 #include "engine/attack_maps.h"
 

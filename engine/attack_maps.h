@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-side attack scans and the queries built on them: attack, threat, defence and takes
 // maps, check counting, the per-slot target maps, and the king and castling-path tests.
 #ifndef ENGINE_ATTACK_MAPS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One piece's contribution to its side's attack maps: slides, jumps, king steps and pawn rules.
 #include "board/board_state.h"
 #include "board/geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules the computer's phases ask: which defended piece may be taken, the opening moves, the
 // squares that would check the white king, the black king's safe squares and the way out of check.
 #include "board/board_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ChooseComputerMove: each phase walks Black's pieces in slot order and takes the first move that
 // meets its condition. Every candidate is tried on a copy of the board first: the pin walk can
 // miss a pin, and a move that leaves the black king attacked is passed over for the next one.

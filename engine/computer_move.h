@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's choice of Black's move: no search, a fixed sequence of phases over the attack
 // maps, which of them run and how often decided by the difficulty level and random draws.
 #ifndef ENGINE_COMPUTER_MOVE_H

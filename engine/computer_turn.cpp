@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ComputerTurn: the turn passes, the move is chosen (a way out of check first), the taken piece
 // slides to its tray before the black piece lands, a pawn on column 0 becomes a queen, and the
 // position is judged. Where the pin walk finds no move that the exact test allows, the first

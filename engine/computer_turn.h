@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's turn in Human vs Computer: Black's reply carried out on the screen, with its
 // capture, promotion, en passant records and the verdicts on the new position.
 #ifndef ENGINE_COMPUTER_TURN_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ways pieces move across the board: direction offsets with their row and column changes,
 // and the tests that keep a step on the board.
 #ifndef ENGINE_DIRECTIONS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Definitions of the attack analysis' state, each with its reset value.
 #include "engine/engine_state.h"
 

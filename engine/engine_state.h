@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The attack analysis' process-wide state: attack, threat, defence and takes maps, per-slot flags,
 // check counters and the per-slot target maps.
 #ifndef ENGINE_ENGINE_STATE_H

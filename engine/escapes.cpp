@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ways out of check. Every test rebuilds the maps it reads with the side scans; the pin tests
 // decide whether a piece may leave its square.
 #include "engine/escapes.h"

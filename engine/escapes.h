@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four ways out of check, each its own test: a piece blocks the attack, the king takes a
 // piece next to it, the king steps to an empty square, a piece takes the attacking piece.
 #ifndef ENGINE_ESCAPES_H

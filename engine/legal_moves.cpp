@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact legality test on a copy of the board: which slot stands on each square (the lowest,
 // as the probes find it), the candidate moves of one piece, and the attacks on a king afterwards.
 #include "engine/legal_moves.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact legality test: a move is tried on a copy of the board and kept when it leaves the
 // mover's own king unattacked by the rules of chess. The moves tried are those the program lets a
 // player make: every kind's ordinary moves, en passant from an open record, castling as offered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pin walks. A walk does not stop at pieces: the line piece's own colour never interrupts it,
 // and a third piece of the other colour met before the king ends it.
 #include "engine/pins.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pins as the program sees them: the line pieces of one colour walked out to the board edge,
 // noting whether a piece of the other colour and its king both stand on the line.
 #ifndef ENGINE_PINS_H

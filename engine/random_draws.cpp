@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draws through the current source; the standard source is the C library's generator.
 #include "engine/random_draws.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's random draws: each one seeds the generator with the current time in whole
 // seconds and takes one number from it, so draws made within one second agree.
 #ifndef ENGINE_RANDOM_DRAWS_H

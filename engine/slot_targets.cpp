@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-slot target maps: which slots own one, and which map is current for each colour.
 #include "board/board_state.h"
 #include "board/slots.h"

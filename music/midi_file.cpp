@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a Standard MIDI file (format 0 or 1, metrical time, optionally in a RIFF wrapper) and
 // checks every event of every track, so that playback finds only well-formed events.
 #include "music/midi_file.h"

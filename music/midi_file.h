@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Standard MIDI file loader: the song and track records, the check of every track event, and
 // the event grammar that playback shares with the check.
 #ifndef MUSIC_MIDI_FILE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback of the song's track bytes from the periodic timer: per tick each track's countdown
 // drops by the ticks one period holds at the current tempo, and every event that falls due is
 // sent; when all tracks have ended the file is loaded again and played from the start.

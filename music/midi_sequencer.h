@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequencer: owns the MIDI output device and the loaded song, and plays the song's track bytes
 // from a 1 ms periodic timer, starting it again from the file when every track has ended.
 #ifndef MUSIC_MIDI_SEQUENCER_H

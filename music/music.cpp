@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music controller: start, play, pause, off and close, and the program's activation.
 #include "music/music.h"
 

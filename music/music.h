@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music controller: knows the song, the user's on/off choice and whether the program is the
 // active application, and decides when the sequencer plays. User-interface thread only.
 #ifndef MUSIC_MUSIC_H

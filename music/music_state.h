@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music's process-wide objects, constructed before the main window exists.
 #ifndef MUSIC_MUSIC_STATE_H
 #define MUSIC_MUSIC_STATE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog manager: modal dialogs run from in-memory template bytes, their controls, and the
 // template reader both backends share.
 #ifndef PLATFORM_DIALOG_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a standard in-memory dialog template back into a DialogLayout.
 #include <string>
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's folders, from the process's own view of itself.
 #include "platform/files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's folders: the current directory and the one the executable lies in.
 #ifndef PLATFORM_FILES_H
 #define PLATFORM_FILES_H

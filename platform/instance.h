@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-instance services each backend provides around the shared lock and raise channel:
 // serving the channel from the message loop, and handing the toolkit its runtime directory.
 #ifndef PLATFORM_INSTANCE_H

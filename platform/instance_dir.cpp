@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the private directory of the single-instance files, candidate by candidate.
 #include "platform/instance_dir.h"
 

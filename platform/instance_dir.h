@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where this user's single-instance lock and socket live: the first candidate directory that is
 // private to the user (owned by them, mode 0700, not a link) and short enough for a socket path.
 #ifndef PLATFORM_INSTANCE_DIR_H

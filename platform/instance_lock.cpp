@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-instance lock file: taken with flock on a descriptor that never follows a link and
 // never waits, so a damaged file, a FIFO or a directory at its path cannot stop or hang a start.
 #include "platform/instance_lock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-instance lock: a kernel lock (flock) on a regular file, one per user and display,
 // released by the kernel when its holder ends, whatever the file contains.
 #ifndef PLATFORM_INSTANCE_LOCK_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu model's queries and changes; the backends only mirror it.
 #include "platform/menu.h"
 

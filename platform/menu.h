@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu model: popups by position, items by command id, check marks and grayed state.
 // The model is the single source of truth; a backend mirrors it into its menu bar on DrawMenuBar.
 #ifndef PLATFORM_MENU_H

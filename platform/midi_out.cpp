@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI devices: FluidSynth with the first General MIDI soundfont found, heard through the
 // first audio output that opens or rendered on demand, and the recorder.
 #include "platform/midi_out.h"

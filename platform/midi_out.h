@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI output devices that take three-byte channel messages packed as
 // status | first data byte << 8 | second data byte << 16. A null device takes every call and
 // does nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raise channel over a Unix stream socket: a request is one short line, the answer another.
 // Only peers of this user are served; the server works through one epoll descriptor, so its
 // owner needs a single readiness watch on it.

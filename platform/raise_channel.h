@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raise channel: a Unix socket in the private instance directory through which a later start
 // asks the running copy to bring its window forward. The server side never stops listening: it
 // caps its open connections, drops each after a short time, and listens again if it must.

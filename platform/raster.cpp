@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rectangle arithmetic, bitmaps and the clipped copy / AND / XOR blit.
 #include "platform/raster.h"
 

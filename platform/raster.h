@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rectangles, 32-bit bitmaps, device contexts and the one raster blit every drawing goes through.
 // Pure C++: both window backends share it.
 #ifndef PLATFORM_RASTER_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* Embeds the art pack made by tools/artgen; TALVENOR_PACK is its path. */
     .section .rodata
     .global talvenor_pack_begin

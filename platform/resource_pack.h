@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art pack the build embeds: "TVPK", an entry count, then per entry a name and its bytes
 // (each as a little-endian 32-bit length followed by the data).
 #ifndef PLATFORM_RESOURCE_PACK_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks resources up by name in the embedded pack and decodes its BMP files.
 #include "platform/resources.h"
 

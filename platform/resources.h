@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resources compiled into the program: bitmaps, cursors, the icon and data files, found by name
 // ignoring case in the art pack the build embeds.
 #ifndef PLATFORM_RESOURCES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads FluidSynth and SDL with dlopen the first time the synthesizer is wanted.
 #include "platform/synth_library.h"
 

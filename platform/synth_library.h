@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FluidSynth and SDL's audio switch, loaded the first time a synthesizer opens: the two libraries
 // and the forty they bring with them are no part of the start before the first window.
 #ifndef PLATFORM_SYNTH_LIBRARY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Periodic timers on std::thread: each sleeps until its next absolute deadline, so the period does
 // not drift with the callback's own running time.
 #include "platform/timer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic timer: each armed timer calls its callback on a thread of its own, on an absolute
 // schedule of whole milliseconds, until it is killed.
 #ifndef PLATFORM_TIMER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host: the main window and its surface, messages, paint and window DCs, mouse capture,
 // cursors, beeps, the tick count and message boxes. Implemented once per backend.
 #ifndef PLATFORM_WINDOW_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four castlings: where the king and the rook stand and go, the squares between them, the
 // flags that forbid each, and the flags that follow it from offer to permanence.
 #ifndef RULES_CASTLING_H

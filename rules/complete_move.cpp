@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The release of a piece on the board: a legal drop settles, records, hands the turn over and
 // moves a castling rook; anything else goes back where it came from.
 #include "rules/complete_move.h"

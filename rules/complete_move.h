@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Completing the human's move at the release: the drop judged, the piece settled or put back,
 // promotion, the castling rook, the records castling, en passant and undo read, and the turn.
 #ifndef RULES_COMPLETE_MOVE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // En passant records: age 0 when made, open at age 1, stale from age 2.
 #include "rules/en_passant.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four en passant records: made by a double step, open for exactly one move, aged after every
 // completed move and wound back by undo.
 #ifndef RULES_EN_PASSANT_H

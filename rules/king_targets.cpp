@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kings' targets: one step in each direction, and the castling offers made inside the +8
 // (short) and -8 (long) walkers.
 #include "board/board_state.h"

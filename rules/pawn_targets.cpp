@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pawns' targets: the step, the double step from the start column, the two captures with
 // their en passant form; the clear pass also notes promotion and makes en passant records.
 #include "board/board_state.h"

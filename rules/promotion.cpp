@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Promotion: the choice (a box for the human, always a queen for the computer), the pawn to its
 // tray cell, and the reserve slot base + the colour's promotion count onto the square.
 #include "rules/promotion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pawn on its last column becomes the piece its side chooses, taken from the reserves.
 #ifndef RULES_PROMOTION_H
 #define RULES_PROMOTION_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The human move rules' process-wide state: target maps, castling, promotion, en passant,
 // verdict and last-move records.
 #ifndef RULES_RULES_STATE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two passes over the held piece's targets, the dispatch of a slot to its generator, and the
 // generators of the sliding pieces and knights.
 #include "rules/targets.h"

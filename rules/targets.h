@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The squares a held piece may move to: the highlight pass at pick-up, the clear pass at the
 // release (which also completes captures and notes en passant and promotion), and their tiles.
 #ifndef RULES_TARGETS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Square tiles and the redraws of the probed and held pieces that the target passes make.
 #include "art/art_state.h"
 #include "board/board_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captured and promoted pieces go to their home cells in the trays.
 #include "rules/tray.h"
 

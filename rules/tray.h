@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces leaving the board for their tray cells, and the plain sprite draws a move ends with.
 #ifndef RULES_TRAY_H
 #define RULES_TRAY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo from the last-move record. Pieces go back by moving their sprites; a promoted piece is
 // taken off the screen, and its reserve slot is free for the next promotion of its colour.
 #include "rules/undo.h"

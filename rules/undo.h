@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking back the last move, one level deep: the human's move, and in Human vs Computer the
 // computer's reply with it.
 #ifndef RULES_UNDO_H

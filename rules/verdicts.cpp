@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check, checkmate, stalemate and material verdicts, in the order a completed move asks for
 // them. Whether the side to move can move at all is the exact legality test's answer: the pin
 // walk can call a free piece pinned (the game goes on) and miss a pin (the game ends).

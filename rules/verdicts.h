@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verdicts after a move: a move that left the mover's own king attacked is refused, a king
 // in check is announced, and checkmate, stalemate and too little material end the game.
 #ifndef RULES_VERDICTS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Slides and steps of the target passes, and what each pass does on a square it visits.
 #include "rules/walkers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walkers the target generators are made of: slides, single steps, and the per-square work
 // of both passes.
 #ifndef RULES_WALKERS_H

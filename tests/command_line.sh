@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's options: --help and --version print and exit 0 without a display and without
 # touching the single-instance directory; a wrong argument prints one line and exits 2.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file includes a header of a higher layer, or when Qt is included outside the
 # Qt backend. Run by CTest: cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
 #

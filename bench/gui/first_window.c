@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Times a program's start on the X display: runs it, waits for its first top-level window of at
  * least 200 x 200 to be mapped, then for one screen row to show what it shows once the program
  * has settled, and prints both times in milliseconds, then the CPU milliseconds the program had

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the whole-window benchmarks: a private X server whose process we know, CPU time read
 # from /proc, the scripted circular drag, the two programs' start and their pawn, and medians.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU time of the game while its music plays and nothing else happens, over IDLE_SECONDS (30),
 # beside the fluidsynth command playing the same chess.mid through the same audio driver
 # (pulseaudio), and the game with "Music O&ff" for its own share. The game runs under Xvfb with

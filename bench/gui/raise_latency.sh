@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time from a second start to the running copy's window taking the keyboard (the first FocusIn
 # that window gets), under Xvfb; prints each run and the median.
 # Usage: [RAISE_RUNS=N] raise_latency.sh EXE   (N runs, 20 when not given)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-window cost of Talvenor under a private Xvfb, and of XBoard with GNU Chess beside it when
 # they are installed: CPU of the program and of the X server while a held pawn circles 2,000
 # times (xdotool), start to first visible window (median of 20), resident memory and CPU at idle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless dialog manager: runs a dialog's procedure from its template and a test's script.
 #include <cctype>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend's test controls: the in-memory window surface, scripted answers for
 // message boxes and dialogs, and the record of every call a test may want to check.
 #ifndef PLATFORM_HEADLESS_HEADLESS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the headless backend's files share: the window objects and the recorded state.
 #ifndef PLATFORM_HEADLESS_HEADLESS_HOST_H
 #define PLATFORM_HEADLESS_HEADLESS_HOST_H

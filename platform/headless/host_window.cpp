@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless main window: an in-memory surface, the posted-message queue and recorded calls.
 #include <map>
 

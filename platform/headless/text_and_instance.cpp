@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless text output (recorded, not rendered); the raise channel is not served here.
 #include "platform/headless/headless_host.h"
 #include "platform/instance.h"

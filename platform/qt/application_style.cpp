@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's style: the desktop's own, with the icon of a menu bar's overflow button made
 // only when something draws or measures it.
 #include <QApplication>

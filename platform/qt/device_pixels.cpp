@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Surface pixels on a screen's device pixels: which surface pixel each device pixel shows at a
 // device pixel ratio (nearest neighbour, the same for whole and partial updates), and blocks of
 // a surface scaled that way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal dialogs run from template bytes on QDialog: controls by class name, a white paint surface
 // under them, the dialog procedure's messages, the keyboard rules, geometry on the virtual screen,
 // fonts and combo boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reaching the window system before Qt does, so that a missing or wrong display ends the start
 // with one clear line and a failing status rather than Qt's abort.
 #include <dlfcn.h>

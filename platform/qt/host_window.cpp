@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt window host: the main window and its retained surface, the message queue and dispatch,
 // mouse input, capture and confinement, cursors, beeps and the tick count.
 #include <QtGui/qguiapplication_platform.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raise channel served from Qt's event loop: one notifier on the server's event descriptor
 // and one timer for its time-outs and socket checks.
 #include "platform/instance.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The native menu bar as a mirror of the menu model: built from it, brought back in step with it
 // on every DrawMenuBar and before a popup opens; triggered items become kWmCommand.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal message boxes on QMessageBox: Yes/No with the question icon, OK with the warning icon.
 #include <QMessageBox>
 #include <QPushButton>

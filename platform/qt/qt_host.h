@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Qt backend's files share: the window object behind an Hwnd, the depth-tracked dispatch
 // that decides when posted messages may run, and the font and bitmap conversions.
 #ifndef PLATFORM_QT_QT_HOST_H

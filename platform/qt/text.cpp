@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text on bitmaps through QPainter, the font mapping behind it, and the bitmap-to-image
 // conversions the window and dialog code share.
 #include <QFontDatabase>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The client area's native X11 window: blocks of the retained surface put on it with PutImage,
 // from the surface's own pixels, scaled at a device pixel ratio other than 1 (no painter, no
 // backing store, no shared memory to hand back, no reply to wait for), and its pointer motion

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "&Undo Last Move" and "  &Escape Moves..." where there is nothing for them to do: at the start
 // of a game, in set-up mode, and with no king in check.
 #include <gtest/gtest.h>

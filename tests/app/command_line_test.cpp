@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: no arguments start the game; --help and --version print and end; anything
 // else is refused in one line with status 2.
 #include "app/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu model and the commands of the shell: questions, check marks and new games.
 #include <gtest/gtest.h>
 

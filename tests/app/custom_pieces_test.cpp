@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "C&ustom..." through the main window: the twelve lists and what they show, OK moving the check
 // mark and restarting with the chosen characters, Cancel, and choices kept across a repaint.
 #include "art/custom_pieces.h"

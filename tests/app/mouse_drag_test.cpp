@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drag-and-drop protocol through the main window: which press picks what, the wrong side's
 // beep, the grip point, the turn cursor, the capture of the mouse and the overlap counters.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music as the main window drives it: activation, "Music &On" and "Music O&ff", Exit and the
 // window's end, and a missing "chess.mid". A short song stands in for it in a scratch directory;
 // the timer runs on the fake clock and the device records.

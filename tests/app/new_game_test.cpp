@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full reset and the layout of the initial position.
 #include <gtest/gtest.h>
 

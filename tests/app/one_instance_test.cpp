@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-instance rule between two copies (the first one played by a lock and a raise
 // server of the test's own): who starts, who raises whom, and what is said when neither works.
 #include "app/one_instance.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paint handler after a game has moved on: whatever covered the window, every piece comes
 // back where it stands, tray pieces in their cells, and no unused reserve anywhere.
 #include <gtest/gtest.h>

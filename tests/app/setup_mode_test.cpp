@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Set Up Board through the main window: the trays laid out, any piece picked, drops on free and
 // taken squares and off the board, captures, castling, repaints, and leaving the mode.
 #include <gtest/gtest.h>

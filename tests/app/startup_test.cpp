@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the first paint, the start-up screen and repainting, on the headless window.
 #include <gtest/gtest.h>
 

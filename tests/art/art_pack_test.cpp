@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art pack: every piece bitmap and scenery bitmap by name, their sizes and the mask/image
 // convention the sprites rely on, and the board squares matching the tiles.
 #include <gtest/gtest.h>

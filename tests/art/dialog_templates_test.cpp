@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog templates: the bytes written, their conversion to dialog units, the runner and centring.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The committed NOTICE is what the art generator writes from its character table now.
 # usage: notice_current.sh ARTGEN NOTICE
 set -euo pipefail

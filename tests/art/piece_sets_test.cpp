@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art store loader: which set the menu's check marks and the Custom dialog's boxes select,
 // and what is kept when a box has no selection.
 #include "art/piece_sets.h"

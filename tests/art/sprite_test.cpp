@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite drawing: transparent draw, restore and the single-copy move, pixel for pixel.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board geometry: point to square, square and cell rectangles, centring and the board test.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The square probes and the slot tables, on a freshly laid-out game.
 #include <gtest/gtest.h>
 

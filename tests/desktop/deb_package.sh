@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder and checks it without installing it: its name,
 # its control fields (the libraries found by shlibdeps, the soundfont, the font, the synthesizer's
 # libraries loaded at run time), and the same tree as an install holds, under /usr, owned by

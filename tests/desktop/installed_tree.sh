@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into scratch folders (DESTDIR) under several prefixes and checks the tree:
 # exactly the expected files, a valid menu entry and metainfo naming that prefix, the theme icons
 # drawn from the game's own icon, a man page that formats cleanly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log writer and the display-mode names, in a scratch directory.
 #include <gtest/gtest.h>
 

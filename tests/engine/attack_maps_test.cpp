@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The attack scans on positions set on the board: what each kind writes into which map, the
 // check line, the check counter, the per-slot target maps and the king and path queries.
 #include "engine/attack_maps.h"

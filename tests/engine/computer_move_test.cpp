@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's choice of move with its draws fixed: how often the capture phase runs at each
 // level, which defended pieces it takes, the rescue of the highest threatened piece, the opening
 // moves tried once a game, the check phase, level 1's taste for attacked squares, the king moving

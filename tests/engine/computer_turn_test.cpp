@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's turn played through the main window: its capture into the tray, its king's check
 // announced before the escape, escapes the four tests miss or get wrong, a move when the pin walk
 // sees none, promotion to a queen, the en passant records of its pawns, a choice without a square,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four ways out of check on small positions: which tests succeed for the king in check, the
 // move the black tests hand to the computer, and the stalemate form of the king tests.
 #include "engine/escapes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact legality test: moves tried on a copy of the board, en passant and castling as the
 // program offers them, the first legal move of a side, and positions where the pin walk sees no
 // move while the rules of chess allow one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pin walks on small positions: what counts as pinned (the walk's own notion: the line
 // piece's own pieces do not interrupt it, a piece behind the king is on the line), the recorded
 // pinner and line, and the early end of the walking at a pinned candidate.

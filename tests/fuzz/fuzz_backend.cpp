@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one window-host service the fuzz target reaches (the log's time prefix), so that the
 // target needs neither backend.
 #include <chrono>

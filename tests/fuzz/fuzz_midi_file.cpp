@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz target: LoadMidiFile on any bytes, then a bounded playback of each file it accepts,
 // on the fake clock and the recording device. A refused file must leave the record empty.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays a corpus through the fuzz target without libFuzzer: every file of the folders given
 // (or the files themselves); exits 0 when none crashed. Built into the normal test run.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A game to its end at the real window: in "Human vs Human" the fool's mate is dragged with the
 # mouse (f2-f3, e7-e5, g2-g4, Qd8-h4), the "GAME OVER!" box is found and closed with Return, and
 # the new game that follows shows the board exactly as it was at the start.

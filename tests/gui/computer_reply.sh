@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The computer answers at the real window: in "Human vs Computer", the mode the game starts in,
 # White's pawn is dragged e2-e4 with the mouse, and half a second later one black piece has left
 # its start square for an empty one on the screen, White's pawn still on e4.

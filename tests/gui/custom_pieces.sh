@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "Custom Pieces" at the real window under a window manager, used with the keyboard only: Tab
 # from list to list, first letters and arrow keys inside one, Return for OK (the new game shows
 # the chosen characters), Escape for Cancel (nothing changes), and the choices shown again.

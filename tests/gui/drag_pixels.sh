@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every pixel of the real window around a long drag: a white pawn is held and circled over the
 # board many times, the screen is read where the pointer stops (it must show exactly the lit
 # squares and the pawn drawn through its mask over the board), and once the pawn is dropped back

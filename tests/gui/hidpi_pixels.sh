@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window at device pixel ratios 2 and 1.5 (QT_SCALE_FACTOR): a white pawn is dragged
 # two squares with the pointer at device coordinates, and the client area is read while the pawn
 # is held over its target and after it is dropped there. Sampled down to 794 x 548 it must be the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two people at the real window: "Human vs Human" chosen from the menu with the keyboard and
 # confirmed, then a white pawn and a black pawn dragged two squares each with the mouse.
 set -euo pipefail

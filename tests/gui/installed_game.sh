@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed game: the build installed into a scratch folder (DESTDIR) and started as its menu
 # entry starts it, from a folder of its own: its window is the menu entry's (the class the entry
 # names), it plays the installed "chess.mid", and the start position shows once the start-up

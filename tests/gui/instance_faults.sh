@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The single-instance rule under faults, one row per scenario: the row prepares the private
 # directory, the lock path or the start's environment, the game is started, and it must show a
 # window (and a second start on the same display must bring it forward and exit 0), or end at

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set Up Board at the real window: chosen with the keyboard and confirmed, the board empties and
 # the trays fill; pieces dragged out of their cells onto squares (one out of a cell it shares
 # with the reserves), one dropped on a taken square going home, one put back in its tray; the

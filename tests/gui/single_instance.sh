@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One game per user: a second start while the first runs exits 0 within seconds without a window
 # and hands the keyboard to the first; after the first is killed its stale lock and socket do not
 # stop a new start; the game then ends through Game > Exit with exit code 0.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window at start: the start-up screen goes with Return, then each of the 64 squares on
 # screen is either its plain tile (the four middle columns) or carries a piece (the outer four).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game under a window manager (openbox): the start-up screen centred on the main window
 # wherever it was put, dialogs that belong to it and cannot take it away when minimized, a menu
 # bar that opens every menu while the pointer moves along it past the grayed "&Check", and a held

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own "chess.mid", as the build composed it: played through the sequencer (its notes,
 // channels and loop), rendered offline by the real synthesizer, and by the fluidsynth command.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where "chess.mid" is played from: the current directory, the installed data folder beside the
 // program's games/ or bin/ folder, the build tree's folder of the program, or nowhere.
 #include <gtest/gtest.h>

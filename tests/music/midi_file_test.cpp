@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI file loader: every refusal with its message and a record left owning nothing, and the
 // files it must accept.
 #include "music/midi_file.h"

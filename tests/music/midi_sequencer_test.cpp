@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequencer on a fake clock (manual timer ticks of 1 ms) with the recording device: when each
 // event goes out, the loop through the file on disk, and what stopping and closing leave behind.
 #include "music/midi_sequencer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the music tests share: MIDI files built byte by byte, a scratch directory with the log
 // switched on, and the calls the recording device was given.
 #ifndef TESTS_MUSIC_MUSIC_FIXTURE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequencer and the controller with the real timer thread: the user-interface thread starts,
 // stops and closes thousands of times while songs of a few milliseconds end and start again on
 // the timer's own thread. Run under ThreadSanitizer by `make test-tsan`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog template reader: hand-built template bytes read back, alignment, and malformed input.
 #include <gtest/gtest.h>
 

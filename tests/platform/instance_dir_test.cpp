@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private directory of the single-instance files: which candidate is taken when the ones
 // before it are missing, open to others, links, files, someone else's, or too long.
 #include "platform/instance_dir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-instance lock: display tags, a lock the kernel decides whatever lies at its path,
 // its release when the holder dies, and which copies a start without a display can find.
 #include "platform/instance_lock.h"

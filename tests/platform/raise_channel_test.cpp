@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raise channel: a request answered, garbage and other users refused, and a server that
 // keeps listening through held connections, idle peers, a removed socket and a process out of
 // descriptors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raster blit (copy, AND, XOR) clipped to both bitmaps, and the rectangle helpers.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resources by name: case-insensitive lookup, BMP decoding and malformed input.
 #include <gtest/gtest.h>
 

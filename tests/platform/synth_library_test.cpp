@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the synthesizer's libraries by name: a library that is missing, or present without the
 // functions, is a clear reason and nothing loaded; the installed ones give every function.
 #include "platform/synth_library.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt backend on the offscreen platform: when posted messages and paints arrive, message box
 // answers, the dialog manager's keys, geometry, combo boxes and paint surface, the window surface,
 // text on bitmaps, the menu bar mirror, and surface pixels on device pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Castling by dragging the king: both sides for both colours, the rook moved after the king, and
 // each condition that withholds the offer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Completing a move: captures by every kind into their tray cells, drops that put the piece back,
 // the last-move record, the Undo item, the pause after a move and the computer's answer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // En passant through the mouse: the record a double step makes, the one move it is open for, and
 // that only a pawn uses it.
 #include <gtest/gtest.h>

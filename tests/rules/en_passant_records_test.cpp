@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The en passant records on their own: a record opens at age 1 only, and undo winds it back.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game fixture for the human move rules: holding and dropping pieces through the main window,
 // switching to Human vs Human, reading squares, tiles and tray cells back from the screen, and
 // the verdict boxes shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Promotion: every choice for both colours through the Queening boxes, the reserve slot taken,
 // the counters, the pawn in its tray cell; the boxes ignore Escape; the computer takes a queen.
 #include "rules/promotion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The targets a held piece lights: every kind in open and blocked positions, the lit tiles on the
 // screen, and the plain board after the piece is put back.
 #include <gtest/gtest.h>

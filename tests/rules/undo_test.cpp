@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo of the last move: one move in Human vs Human, the computer's reply with the human's move
 // in Human vs Computer, captures, promotions, castling, the en passant window and the check
 // announcements taken back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verdicts after a move, played through the main window: refused moves taken back, checks
 // announced with the "&Check" menu and its Escape Moves box, checkmate, stalemate and too little
 // material ending the game, and positions where only the pin walk would end it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board as the sprites show it, with the slots' chess kinds written out here on their own,
 // so that the referee's view does not depend on the game's own slot tables.
 #include "soak/board_snapshot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak's reading of the board: square names in chess terms, the chess piece each slot plays,
 // and the position the sprites show, written as the piece placement of a FEN.
 #ifndef TESTS_SOAK_BOARD_SNAPSHOT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak's reading of the board: square names, the slots' chess kinds and the placement the
 // sprites show, at the start and after pieces are moved by hand.
 #include "soak/board_snapshot.h"

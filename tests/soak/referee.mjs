@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak's referee: follows every drop of the game with chess.js and says whether the game's
 // answer (the board, the turn, the message boxes, the restart) is chess. The only rules of the
 // game's own it accepts are its insufficient-material ending, castling lost after a check (a

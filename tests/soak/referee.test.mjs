@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The referee on hand-made games: each row plays drops as the soak driver reports them, with the
 // boards written out by hand, and says what the referee must answer to each and what it counts.
 import assert from 'node:assert/strict';

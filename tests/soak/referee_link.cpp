@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the referee with its standard input and output on two pipes; its standard error is
 // ours, so its failure reports appear beside the driver's.
 #include "soak/referee_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pipe to the referee: a node process that reads one JSON event a line and answers each
 // with one line.
 #ifndef TESTS_SOAK_REFEREE_LINK_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The referee as the soak driver runs it: one JSON event a line on stdin, one answer a line on
 // stdout ("ok", "end", "fail KIND" with the report on stderr, "summary key=n ..."). Should the
 // driver go away in the middle of a game (a crash), the game's report is printed all the same.

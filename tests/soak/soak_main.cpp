@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak driver: plays a range of whole games, each refereed by chess.js, in one or several
 // worker processes, and prints games, moves, refusals and verdicts by kind.
 //   talvenor_soak [--mode hvh|hvc] [--level 1..10|all] [--games N] [--first N] [--seed N|random]

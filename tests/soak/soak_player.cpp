@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak's player: mouse messages into MainWndProc, scripted answers for the boxes, and one
 // event a drop for the referee with everything the game showed.
 #include "soak/soak_player.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays whole games through the main window procedure on the headless backend, as a user would:
 // the side to move drags a random piece of its colour to a random lit square, chooses a random
 // promotion, and every drop with what the game answered goes to the referee.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions drawn as the screen shows them: eight lines for the rows (file a at the top), eight
 // characters each for the columns (White's back rank at the left). "KQRBNP" are White's pieces,
 // "kqrbnp" Black's, "." an empty square; spaces and line breaks are ignored.

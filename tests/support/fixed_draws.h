@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's random draws made predictable for the life of a test: the clock stands still
 // unless told to move, and the generator gives the numbers the test lists, then one number over
 // and over.

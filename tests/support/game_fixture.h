@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh game on the headless backend: the main window created, the first paint delivered, and
 // mouse and menu input sent through the main window procedure as a user would.
 #ifndef TESTS_SUPPORT_GAME_FIXTURE_H

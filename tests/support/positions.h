@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions more than one test file plays, as diagrams (see support/diagram.h).
 #ifndef TESTS_SUPPORT_POSITIONS_H
 #define TESTS_SUPPORT_POSITIONS_H

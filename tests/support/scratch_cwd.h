@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The current directory moved into a scratch directory of the test's own for the test's life,
 // with the files written there and the log that lands there.
 #ifndef TESTS_SUPPORT_SCRATCH_CWD_H

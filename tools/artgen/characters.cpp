@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of characters. Layer boxes are on a 100 x 100 canvas; the composed figure is then
 // fitted to the piece's bitmap, standing on its bottom edge.
 #include "characters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character table: which icons each set's pieces are made of, the set's accent colour, and
 // the piece kinds with their resource codes and bitmap sizes.
 #ifndef ARTGEN_CHARACTERS_H

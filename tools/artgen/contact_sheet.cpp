@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sheet layout: a label column, then per set the twelve pieces (White King ... Black Pawn) on dark
 // tiles and again on light tiles; below, each set at 3x under its character names, on alternating
 // tiles, twice so that every piece appears on both colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact sheet: every set's pieces on dark and light tiles at 1:1 and at 3x, and the board
 // with the Traditional pieces on their start squares.
 #ifndef ARTGEN_CONTACT_SHEET_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The NOTICE text is generated from the same table the pieces are drawn from, so the two agree.
 #include "credits.h"
 

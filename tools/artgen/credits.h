@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits for the icon packages, listing the icons each set is drawn from.
 #ifndef ARTGEN_CREDITS_H
 #define ARTGEN_CREDITS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small theme icons are the game's own pixel drawing at their size. The large ones and the SVG
 // need an outline that grows with them, so the figure is traced as a vector path (what the icon's
 // SVG paints, recorded by a paint engine) and fitted the way the pixel drawing fits it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program icon: the game's own 32 x 32 "ChessIcon" and the desktop's theme icons (PNGs at
 // the hicolor sizes and one SVG), all drawn from the same figure.
 #ifndef ARTGEN_DESKTOP_ICONS_H

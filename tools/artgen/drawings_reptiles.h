@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand drawings of the Reptiles set. The legend is in pixel_figure.h;
 // each drawing is the whole bitmap of its piece kind for White; Black's is its mirror image.
 #ifndef ARTGEN_DRAWINGS_REPTILES_H

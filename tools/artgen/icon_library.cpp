@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Iconify JSON: {"prefix", "width", "height", "icons": {name: {"body", "width"?, "height"?}},
 // "aliases": {name: {"parent"}}}.
 #include "icon_library.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the two Iconify icon packages and renders their icons as coverage images.
 #ifndef ARTGEN_ICON_LIBRARY_H
 #define ARTGEN_ICON_LIBRARY_H

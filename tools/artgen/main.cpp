@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art generator's entry point: draws every bitmap and writes the pack (and, on request, the
 // contact sheet of all piece sets and the credits text).
 #include <QCommandLineParser>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP encoding and the pack layout: "TVPK", count, then (name length, name, data length, data).
 #include "pack_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes bitmaps as 24-bit BMP files and gathers them into the program's resource pack.
 #ifndef ARTGEN_PACK_WRITER_H
 #define ARTGEN_PACK_WRITER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures are composed 8x larger than their bitmap, thresholded there, and reduced by area
 // averaging; the mask is a hard threshold of the reduced figure grown by one outline pixel, so
 // edges stay crisp and the outline is one pixel wide everywhere.

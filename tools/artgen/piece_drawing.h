@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a character as a piece bitmap pair: the mask (black over the figure, white elsewhere) and
 // the image (the coloured figure on black).
 #ifndef ARTGEN_PIECE_DRAWING_H

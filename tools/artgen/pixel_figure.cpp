@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing's rows are read as written, after the newline that opens the raw string.
 #include "pixel_figure.h"
 

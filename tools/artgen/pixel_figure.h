@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures drawn by hand pixel by pixel, for characters that no icon shows well at piece size.
 // A drawing is a raw string with one line per bitmap row: '.' background, '#' figure, 'o' a detail
 // line on the figure, '*' the set's accent on the figure, '+' the figure tinted with the accent.

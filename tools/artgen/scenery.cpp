@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Textures come from a fixed integer hash, so every run draws the same pixels. Board squares are
 // pasted from the two tile bitmaps, which lets the game repaint one square with a tile copy.
 #include "scenery.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenery bitmaps: the table with board, trays and caption strip, the tiles, the captions,
 // the window pattern, the turn cursors, the program icon and the start-up pictures.
 #ifndef ARTGEN_SCENERY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // midigen: writes the game's music, "chess.mid", our own composition, to the path given.
 #include <cstdio>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece: 32 bars of 4/4 at 72 beats per minute (about 107 seconds), four 8-bar phrases
 // A A' B A'' over a plain diatonic progression in F major. A'' closes on C7, whose leading
 // tone in the melody and the bass falls back into the first bar, so the loop has no seam.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The composition behind "chess.mid": a calm piece in F major for flute, harp, strings and bass.
 #ifndef MIDIGEN_SCORE_H
 #define MIDIGEN_SCORE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the tracks in time order; note-offs on a tick go before the note-ons on it, so a note
 // struck again on the tick it ends is heard as two notes.
 #include "smf_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Standard MIDI file writer: events placed on absolute ticks per track, written as a format 1
 // file with delta-times and an End of Track closing every track on the same tick.
 #ifndef MIDIGEN_SMF_WRITER_H

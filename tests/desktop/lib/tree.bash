@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the install and package checks: the tree an install must hold, and the checks on the
 # menu entry and the man page it writes for its prefix.
 

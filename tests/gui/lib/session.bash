@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the real-window tests: a private X server, the game started from its own folder,
 # waiting for its windows, keys, and resources read out of the art pack.
 
