@@ -23,8 +23,13 @@ namespace talvenor {
 
 namespace {
 
-// Accelerator table 100.
-constexpr Accelerator kAccelerators[] = {{kVkF1, kCmdHelpKey}};
+// Accelerator table 100, with the desktop's keys for restarting, undoing and quitting.
+constexpr Accelerator kAccelerators[] = {
+    {kVkF1, kCmdHelpKey},
+    {'N', kCmdRestartGame, kAccelControl},
+    {'Z', kCmdUndoLastMove, kAccelControl},
+    {'Q', kCmdExit, kAccelControl},
+};
 
 }  // namespace
 

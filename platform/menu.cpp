@@ -38,4 +38,12 @@ bool IsMenuPopupEnabled(const Menu* pMenu, int nPosition) {
     return !pMenu->popups[size_t(nPosition)].bGrayed;
 }
 
+bool IsMenuCommandEnabled(const Menu* pMenu, uint32_t nId) {
+    if (pMenu == nullptr) return true;
+    for (const MenuPopup& popup : pMenu->popups)
+        for (const MenuItem& item : popup.items)
+            if (!item.IsSeparator() && item.nId == nId) return !item.bGrayed && !popup.bGrayed;
+    return true;
+}
+
 }  // namespace talvenor

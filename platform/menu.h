@@ -50,6 +50,9 @@ void EnableMenuItem(Menu* pMenu, uint32_t nId, bool bEnabled);
 void EnableMenuPopup(Menu* pMenu, int nPosition, bool bEnabled);
 // True when the popup at this position exists and is enabled.
 bool IsMenuPopupEnabled(const Menu* pMenu, int nPosition);
+// True when the command can be chosen: its item and the popup holding it are not grayed. A
+// command without an item (a key of its own) always can.
+bool IsMenuCommandEnabled(const Menu* pMenu, uint32_t nId);
 // True when the item is checked (a non-zero check state).
 inline bool IsMenuChecked(const Menu* pMenu, uint32_t nId) {
     const uint32_t n = GetMenuState(pMenu, nId);

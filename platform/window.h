@@ -58,19 +58,24 @@ struct WindowClass {
     std::string background;
 };
 
-// A key that sends a command to the main window, whatever has the keyboard inside it.
+// A key that sends a command to the main window, whatever has the keyboard inside it; with
+// kAccelControl in nModifiers, the key together with Ctrl.
 struct Accelerator {
-    uint32_t nVirtualKey;
+    uint32_t nVirtualKey;  // kVkF1 to kVkF1 + 11, or a capital letter 'A' to 'Z'
     uint32_t nCommand;
+    uint32_t nModifiers = 0;
 };
 constexpr uint32_t kVkF1 = 0x70;
+constexpr uint32_t kAccelControl = 0x08;
 
 // Starts the backend; call once before any window exists. False, said on stderr, when there is
 // no display to open.
 bool StartHost(int& argc, char** argv);
 // Creates the main window with its fixed client area; sends kWmCreate. Null on failure.
 Hwnd CreateHostWindow(const std::string& title, const WindowClass& wc, Menu* pMenu);
-// Makes each key of the table send kWmCommand with its command to hwnd.
+// Makes each key of the table send kWmCommand with its command to hwnd, as choosing the menu item
+// with that command would: nothing while the item or its popup is grayed, and a held piece is
+// let go first (kWmCancelMode) as when a menu opens. The menu shows each item's key beside it.
 void SetAccelerators(Hwnd hwnd, const Accelerator* pTable, size_t nCount);
 // Shows the window (the first paint follows through the message loop).
 void ShowHostWindow(Hwnd hwnd);

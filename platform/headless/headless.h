@@ -89,9 +89,10 @@ bool IsPointerConfined();
 int QuitCode();
 // Whether the window was brought to the front.
 int BringToFrontCount();
-// Sends the command of the accelerator for the key to hwnd's procedure, as a key press would;
-// false when no accelerator has that key.
-bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey);
+// Presses the key (with the modifiers, kAccelControl) as the Qt backend takes it: the command of
+// its accelerator goes to hwnd's procedure unless its menu item is grayed, after a kWmCancelMode
+// while the mouse is captured. False when no accelerator has that key.
+bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers = 0);
 
 // ---- clock ----------------------------------------------------------------------------------
 // Each GetTickCount call advances the fake clock by this many milliseconds (busy waits end).

@@ -35,10 +35,16 @@ int BringToFrontCount() { return Host().nBringToFront; }
 void SetTickStep(uint32_t nStep) { Host().nTickStep = nStep; }
 const std::vector<uint32_t>& Sleeps() { return Host().sleeps; }
 
-bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey) {
+bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers) {
     for (const Accelerator& a : Host().accelerators) {
-        if (a.nVirtualKey != nVirtualKey) continue;
-        if (hwnd && hwnd->proc) hwnd->proc(hwnd, kWmCommand, a.nCommand, 0);
+        if (a.nVirtualKey != nVirtualKey || a.nModifiers != nModifiers) continue;
+        if (hwnd == nullptr || hwnd->proc == nullptr) return true;
+        if (!IsMenuCommandEnabled(hwnd->pMenu, a.nCommand)) return true;
+        if (Host().bCaptured) {
+            Host().bCaptured = false;
+            hwnd->proc(hwnd, kWmCancelMode, 0, 0);
+        }
+        hwnd->proc(hwnd, kWmCommand, a.nCommand, 0);
         return true;
     }
     return false;

@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -344,14 +343,6 @@ void TakeKeyboard(QWidget* w) {
 #endif
 }
 
-// The function keys F1-F12; other virtual keys are not needed.
-Qt::Key QtKeyOfVirtualKey(uint32_t nVirtualKey) {
-    constexpr uint32_t kFunctionKeys = 12;
-    if (nVirtualKey >= kVkF1 && nVirtualKey < kVkF1 + kFunctionKeys)
-        return Qt::Key(Qt::Key_F1 + int(nVirtualKey - kVkF1));
-    return Qt::Key_unknown;
-}
-
 // While a modal box is open, neither it nor the main window stays minimized: some window
 // managers offer a minimize on every window and take the whole program with a dialog.
 class KeepModalShown : public QObject {
@@ -562,18 +553,6 @@ Hwnd CreateHostWindow(const std::string& title, const WindowClass& wc, Menu* pMe
         return nullptr;
     }
     return hwnd;
-}
-
-void SetAccelerators(Hwnd hwnd, const Accelerator* pTable, size_t nCount) {
-    if (hwnd == nullptr || hwnd->frame.isNull()) return;
-    for (size_t i = 0; i < nCount; ++i) {
-        const Qt::Key key = QtKeyOfVirtualKey(pTable[i].nVirtualKey);
-        if (key == Qt::Key_unknown) continue;
-        auto* shortcut = new QShortcut(QKeySequence(key), hwnd->frame);
-        const uint32_t nCommand = pTable[i].nCommand;
-        QObject::connect(shortcut, &QShortcut::activated,
-                         [hwnd, nCommand] { qt::Dispatch(hwnd, kWmCommand, nCommand, 0); });
-    }
 }
 
 void ShowHostWindow(Hwnd hwnd) {

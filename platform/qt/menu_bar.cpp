@@ -2,6 +2,8 @@
 // The native menu bar as a mirror of the menu model: built from it, brought back in step with it
 // on every DrawMenuBar and before a popup opens; triggered items become kWmCommand.
 #include <QAction>
+#include <QEvent>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -74,12 +76,23 @@ class MenuMirror : public QObject {
         return s;
     }
 
-    // An item is checkable only while checked, so unchecked items show no empty box.
-    static void Show(QAction* action, const MenuItem& item) {
+    // An item is checkable only while checked, so unchecked items show no empty box. Its
+    // accelerator's keys are shown beside it; the accelerator itself acts on them.
+    void Show(QAction* action, const MenuItem& item) {
         action->setText(QString::fromStdString(item.text));
         action->setCheckable(item.bChecked);
         action->setChecked(item.bChecked);
         action->setEnabled(!item.bGrayed);
+        const QKeySequence keys = CommandKeys(hwnd, item.nId);
+        if (action->shortcut() == keys) return;
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcut(keys);
+        action->installEventFilter(this);
+    }
+
+    // The keys shown beside an item never trigger it, not even inside its open menu.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        return e->type() == QEvent::Shortcut || QObject::eventFilter(o, e);
     }
 
     void Rebuild() {

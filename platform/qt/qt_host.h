@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QFont>
 #include <QImage>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
@@ -89,6 +90,7 @@ struct WindowObject {
     // Main window.
     Menu* pMenu = nullptr;
     qt::MenuMirror* pMirror = nullptr;
+    std::vector<Accelerator> accelerators;
 
     // Dialog.
     Hwnd owner = nullptr;
@@ -164,6 +166,11 @@ void CatchDisplayFailure(bool bCatch);
 // button, which is only made when the button is drawn (it loads every image plugin). Call once
 // the QApplication exists, before any widget.
 void InstallApplicationStyle();
+
+// The Qt key sequence of an accelerator; empty for a key or modifier the backend does not take.
+QKeySequence KeySequenceOf(const Accelerator& a);
+// The keys of hwnd's first accelerator with this command; empty when none has it.
+QKeySequence CommandKeys(Hwnd hwnd, uint32_t nCommand);
 
 // Creates the main window's menu bar from the model and keeps it in step.
 void InstallMenuBar(Hwnd hwnd, QMainWindow* pWindow);

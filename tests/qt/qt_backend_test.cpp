@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -111,8 +112,9 @@ class QtBackend : public testing::Test {
         hwndTest = CreateHostWindow("TALVENOR", WindowClass{TestWndProc, "ChessIcon", "DotPattern"},
                                     &testMenu);
         ASSERT_NE(hwndTest, nullptr);
-        const Accelerator keys[] = {{kVkF1, 1100}};
-        SetAccelerators(hwndTest, keys, 1);
+        const Accelerator keys[] = {
+            {kVkF1, 1100}, {'N', 1003, kAccelControl}, {'E', 1020, kAccelControl}};
+        SetAccelerators(hwndTest, keys, std::size(keys));
         ShowHostWindow(hwndTest);
     }
     void SetUp() override {
@@ -439,14 +441,68 @@ TEST_F(QtBackend, LosingTheMouseWhileCapturedIsToldOnceAndNeverInsideAHandler) {
     ReleaseCapture();
 }
 
-TEST_F(QtBackend, AcceleratorKeySendsItsCommand) {
-    QWidget* client = MainClient();
-    ASSERT_NE(client, nullptr);
-    const QList<QShortcut*> keys = client->window()->findChildren<QShortcut*>();
-    ASSERT_EQ(keys.size(), 1);
-    EXPECT_EQ(keys[0]->key(), QKeySequence(Qt::Key_F1));
-    emit keys[0]->activated();
-    EXPECT_EQ(aLog, (std::vector<std::string>{"cmd 1100"}));
+QShortcut* ShortcutFor(const QKeySequence& keys) {
+    for (QShortcut* s : MainClient()->window()->findChildren<QShortcut*>())
+        if (s->key() == keys) return s;
+    return nullptr;
+}
+
+QAction* MenuAction(const QString& text) {
+    for (QAction* popup : MainBar()->actions())
+        if (popup->menu() != nullptr)
+            for (QAction* a : popup->menu()->actions())
+                if (a->text() == text) return a;
+    return nullptr;
+}
+
+struct KeyCase {
+    const char* name;
+    const char* keys;
+    uint32_t nGrayed;  // an item grayed for this press, 0 for none
+    std::vector<std::string> log;
+};
+
+TEST_F(QtBackend, AcceleratorSendsItsCommandUnlessItsItemIsGrayed) {
+    const KeyCase cases[] = {
+        {"key without an item", "F1", 0, {"cmd 1100"}},
+        {"item enabled", "Ctrl+N", 0, {"cmd 1003"}},
+        {"item grayed", "Ctrl+N", 1003, {}},
+        {"item in a grayed popup", "Ctrl+E", 0, {}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QShortcut* shortcut = ShortcutFor(QKeySequence(c.keys));
+        ASSERT_NE(shortcut, nullptr);
+        if (c.nGrayed != 0) EnableMenuItem(&testMenu, c.nGrayed, false);
+        aLog.clear();
+        emit shortcut->activated();
+        EXPECT_EQ(aLog, c.log);
+        if (c.nGrayed != 0) EnableMenuItem(&testMenu, c.nGrayed, true);
+    }
+}
+
+TEST_F(QtBackend, AcceleratorLetsAHeldPieceGoFirst) {
+    onMessage = [](Hwnd, uint32_t msg, uintptr_t) {
+        if (msg == kWmCancelMode) aLog.push_back("cancel");
+    };
+    SetCapture(hwndTest);
+    emit ShortcutFor(QKeySequence("Ctrl+N"))->activated();
+    EXPECT_EQ(aLog, (std::vector<std::string>{"cancel", "cmd 1003"}));
+    ReleaseCapture();
+}
+
+TEST_F(QtBackend, MenuShowsTheKeysBesideTheirItemsWithoutActingOnThem) {
+    QAction* restart = MenuAction("&Restart Game");
+    ASSERT_NE(restart, nullptr);
+    EXPECT_EQ(restart->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(restart->text(), "&Restart Game") << "the text stays the model's";
+    ASSERT_NE(MenuAction("Human vs &Computer"), nullptr);
+    EXPECT_TRUE(MenuAction("Human vs &Computer")->shortcut().isEmpty());
+    // Only the accelerator acts: the item's own shortcut would send the command a second time.
+    QShortcutEvent e(restart->shortcut(), 0);
+    QCoreApplication::sendEvent(restart, &e);
+    Pump();
+    EXPECT_TRUE(aLog.empty());
 }
 
 TEST_F(QtBackend, TextOutDrawsInsideItsDirtyRectangleAndKeepsTheTopByteClear) {
