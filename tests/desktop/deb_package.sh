@@ -3,7 +3,7 @@
 # Builds the Debian package from the build folder and checks it without installing it: its name,
 # its control fields (the libraries found by shlibdeps, the soundfont, the font, the synthesizer's
 # libraries loaded at run time), and the same tree as an install holds, under /usr, owned by
-# root, with the menu entry and man page written for /usr.
+# root, with the menu entry and man page written for /usr; and lintian's verdict on it.
 # $1: the build folder, $2: the version, $3: the desktop id, $4: 1 when the build composes chess.mid.
 set -euo pipefail
 source "$(dirname "$0")/lib/tree.bash"
@@ -43,4 +43,10 @@ dpkg-deb -x "$deb" "$scratch/root"
 check_prefixed_files "$scratch/root/usr/share/applications/$id.desktop" /usr/games/talvenor \
     "$scratch/root/usr/share/man/man6/talvenor.6.gz" /usr/share/talvenor
 file "$scratch/root/usr/games/talvenor" | grep -q ', stripped' || fail "the executable is not stripped"
+
+# Debian's own checks of a package: no error and no warning (its informational tags are shown).
+command -v lintian >/dev/null || fail "lintian is missing (tools/install-deps installs it)"
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+    { cat "$scratch/lintian.log" >&2; fail "lintian"; }
+grep '^[IP]: ' "$scratch/lintian.log" || true
 echo "PASS: $(basename "$deb"), $(field Installed-Size) KiB installed, Depends: $depends"

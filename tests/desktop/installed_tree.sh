@@ -61,8 +61,9 @@ grep -qF "<id>$id</id>" "$metainfo" || fail "$metainfo: id is not $id"
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "$metainfo does not launch $id.desktop"
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "$metainfo has no release $version"
-grep -q "<image[^>]*>https://.*/docs/screenshot.png</image>" "$metainfo" ||
-    fail "$metainfo shows no screenshot"
+grep -qF "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" &&
+    grep -qF "<metadata_license>CC0-1.0</metadata_license>" "$metainfo" ||
+    fail "$metainfo does not name the program's and its own licence"
 
 # Every PNG is square at its size with an alpha channel; the 32-pixel one is the game's
 # "ChessIcon" (magenta as transparency), and the SVG draws what the 256-pixel PNG shows.
@@ -87,9 +88,10 @@ rmse=${rmse#*(}
 awk -v e="${rmse%)*}" 'BEGIN { exit !(e < 0.02) }' ||
     fail "the SVG icon and the 256-pixel one differ (RMSE $rmse)"
 
-# The man page formats without a warning; the credits carry the artwork's licences.
+# The man page formats without a warning; the copyright names a licence for every icon package
+# the art is drawn from.
 warnings=$(zcat "$ROOT/share/man/man6/talvenor.6.gz" | groff -man -ww -z 2>&1)
 [ -z "$warnings" ] || fail "the man page: $warnings"
-grep -q "Creative Commons Attribution 3.0" "$ROOT/share/doc/talvenor/copyright" ||
-    fail "the copyright file lacks the icons' licence"
+bash "$here/copyright_covers.sh" "$ROOT/share/doc/talvenor/copyright" \
+    "$here/../../tools/artgen/node_modules/@iconify-json" || fail "the copyright file"
 echo "PASS: the installed tree under ${#rows[@]} prefixes"

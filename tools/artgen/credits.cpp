@@ -42,7 +42,9 @@ QString Package(const QString& ref) {
 QString CreditsText() {
     QString t;
     t += "Talvenor\n";
-    t += "Copyright (c) 2026 The Talvenor developers\n\n";
+    t += "Copyright (c) 2026 The Talvenor developers\n";
+    t += "Free software under the GNU General Public License, version 3 or any later\n";
+    t += "version (GPL-3.0-or-later): see LICENSE, or the package's copyright file.\n\n";
     t += "Third-party artwork\n";
     t += "===================\n\n";
     t += "The piece pictures, the program icon and the start-up picture are drawn at build time\n";

@@ -13,6 +13,7 @@ expected_tree() {
         echo "share/metainfo/$id.metainfo.xml"
         echo share/man/man6/talvenor.6.gz
         echo share/doc/talvenor/copyright
+        echo share/doc/talvenor/NOTICE
         echo share/doc/talvenor/changelog.gz
         for size in 16 24 32 48 64 128 256; do
             echo "share/icons/hicolor/${size}x${size}/apps/$id.png"
