@@ -66,16 +66,19 @@ fuzz: deps
 	  $$( [ $(FUZZ_JOBS) -gt 1 ] && echo -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) ) \
 	  -max_len=8192 -print_final_stats=1 corpus $(CURDIR)/tests/fuzz/corpus
 
-# Ten thousand whole games in each mode (SOAK_MODES), half from a fixed seed and half from a
+# SOAK_GAMES whole games in each mode (SOAK_MODES), half from a fixed seed and half from a
 # random one, every drop refereed by chess.js; Human vs Computer plays the ten levels in turn.
 # SOAK_FLAGS adds options (--max-plies, --unlit, ...).
 SOAK ?= $(BUILD)/tests/talvenor_soak
+SOAK_GAMES ?= 10000
 SOAK_MODES ?= hvh hvc
 SOAK_FLAGS ?=
 soak: build
+	@case "$(SOAK_GAMES)" in ''|*[!0-9]*) echo "SOAK_GAMES=$(SOAK_GAMES): not a number of games" >&2; exit 2;; esac
 	@set -e; for mode in $(SOAK_MODES); do \
 	  for seed in 1 random; do \
-	    $(SOAK) --mode $$mode --level all $(SOAK_FLAGS) --games 5000 --seed $$seed --jobs $(JOBS); \
+	    games=$$(( $(SOAK_GAMES) / 2 )); [ $$seed = random ] || games=$$(( $(SOAK_GAMES) - games )); \
+	    [ $$games -eq 0 ] || $(SOAK) --mode $$mode --level all $(SOAK_FLAGS) --games $$games --seed $$seed --jobs $(JOBS); \
 	  done; \
 	done
 

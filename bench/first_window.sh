@@ -12,6 +12,18 @@ if [ -z "${TALVENOR_IN_XVFB:-}" ]; then
 fi
 runs=${RUNS:-10}
 
+# The command with its program made absolute when given by a relative path: each start runs in
+# an empty folder of its own, so the program is found from the folder the script was started in.
+absolute_command() {
+    local program rest
+    read -r program rest <<<"$1"
+    [[ $program == */* && $program != /* ]] && program=$PWD/$program
+    command -v "$program" >/dev/null || { echo "first_window.sh: no program $program" >&2; exit 1; }
+    echo "$program${rest:+ $rest}"
+}
+declare -A absolute
+for command in "$@"; do absolute[$command]=$(absolute_command "$command"); done
+
 # Milliseconds from start to the window for command $1, started in folder $2.
 one_start() {
     local start pid ms
@@ -19,7 +31,7 @@ one_start() {
     (cd "$2" && exec $1 >/dev/null 2>&1) &
     pid=$!
     until xdotool search --onlyvisible --pid "$pid" --name '^TALVENOR$' >/dev/null 2>&1; do
-        kill -0 "$pid" 2>/dev/null || { echo "the game ended before its window" >&2; return 1; }
+        kill -0 "$pid" 2>/dev/null || { echo "the game ended before its window: $1" >&2; return 1; }
         sleep 0.005
     done
     ms=$((($(date +%s%N) - start) / 1000000))
@@ -36,7 +48,7 @@ for ((i = 0; i < runs; i++)); do
         chmod 700 "$XDG_RUNTIME_DIR"
         export XDG_RUNTIME_DIR
         dir=$(mktemp -d)
-        times[$command]+="$(one_start "$command" "$dir") "
+        times[$command]+="$(one_start "${absolute[$command]}" "$dir") "
         rm -rf "$dir" "$XDG_RUNTIME_DIR"
     done
 done

@@ -71,6 +71,49 @@ wait_window() {
     die "no window '$2' from process $1"
 }
 
+# ---- a home of XBoard's own ----------------------------------------------------------------------
+# XBoard finds its settings file, ~/.xboardrc, which it rewrites at exit, through the password
+# database, whatever HOME says. So it runs in a mount namespace of its own in which the user's
+# home folder (and $HOME) shows a scratch folder instead: it cannot touch the user's files. The
+# user namespaces are nested because the bind mount needs root inside the first one, and the
+# program should run as the user, with the uid the password database knows.
+USER_HOME=$(getent passwd "$(id -u)" | cut -d: -f6)
+
+# Replaces the shell (call it in a subshell) by $2... run in folder $1, which the program sees
+# as the user's home folder.
+exec_in_private_home() {
+    local scratch=$1
+    shift
+    # shellcheck disable=SC2016
+    exec unshare --user --map-root-user --mount -- bash -c '
+        scratch=$1 uid=$2 gid=$3 home=$4 env_home=$5
+        shift 5
+        cd "$scratch" || exit 1
+        mount --bind "$scratch" "$home" || exit 1
+        if [ -n "$env_home" ] && [ "$env_home" != "$home" ] && [ -d "$env_home" ]; then
+            mount --bind "$scratch" "$env_home" || exit 1
+        fi
+        exec unshare --user --map-user="$uid" --map-group="$gid" -- env HOME="$home" "$@"
+    ' bash "$scratch" "$(id -u)" "$(id -g)" "$USER_HOME" "${HOME:-}" "$@"
+}
+
+# True when a program started by exec_in_private_home would find a scratch folder, not the
+# user's, as its home, by the password database and by HOME alike.
+private_home_works() {
+    local scratch ok=0
+    [ -n "$USER_HOME" ] && [ "$USER_HOME" != / ] && [ -d "$USER_HOME" ] || return 1
+    scratch=$(mktemp -d)
+    # A scratch folder inside the home would be hidden by the mount along with it.
+    case $scratch/ in "$USER_HOME"/* | "${HOME:-/nonexistent}"/*) rm -rf "$scratch"; return 1 ;; esac
+    touch "$scratch/.bench-home"
+    # shellcheck disable=SC2016
+    (exec_in_private_home "$scratch" sh -c \
+        'test -e "$(getent passwd "$(id -u)" | cut -d: -f6)/.bench-home" && test -e "$HOME/.bench-home"') \
+        >/dev/null 2>&1 && ok=1
+    rm -rf "$scratch"
+    ((ok))
+}
+
 # ---- the programs ------------------------------------------------------------------------------
 # Each start_<program> starts it on the display, waits until it takes the mouse, and sets
 # PROGRAM_PID and PAWN_X / PAWN_Y, the centre of the white king's pawn on the screen.
@@ -108,8 +151,8 @@ start_talvenor() {
 }
 
 start_xboard() {
-    (cd "$BENCH_DIR/home" && HOME=$BENCH_DIR/home PATH=$PATH:/usr/games \
-        exec xboard -fcp gnuchess -size Middling) >"$BENCH_DIR/program.log" 2>&1 &
+    (exec_in_private_home "$BENCH_DIR/home" /usr/games/xboard -fcp gnuchess -size Middling) \
+        >"$BENCH_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
     local main X Y WIDTH HEIGHT SCREEN WINDOW
     main=$(wait_window "$PROGRAM_PID" '^xboard')

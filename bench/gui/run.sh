@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-window cost of Talvenor under a private Xvfb, and of XBoard with GNU Chess beside it when
-# they are installed: CPU of the program and of the X server while a held pawn circles 2,000
-# times (xdotool), start to first visible window (median of 20), resident memory and CPU at idle.
+# they are installed (XBoard in a home folder of its own, see lib.bash): CPU of the program and
+# of the X server while a held pawn circles 2,000 times (xdotool), start to first visible window
+# (median of 20), resident memory and CPU at idle.
 # Talvenor's music is switched off first. Runs alternate between the programs so that a change
 # of machine load touches both alike.
 #
@@ -41,18 +42,26 @@ for tool in Xvfb xdotool import awk; do
     command -v "$tool" >/dev/null || die "$tool is missing (tools/install-deps installs it)"
 done
 
-have_xboard() { ((!ALONE)) && [ -x /usr/games/xboard ] && [ -x /usr/games/gnuchess ]; }
-if ((INSTALL)) && ! have_xboard; then
+xboard_installed() { [ -x /usr/games/xboard ] && [ -x /usr/games/gnuchess ]; }
+if ((INSTALL && !ALONE)) && ! xboard_installed; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends xboard gnuchess
 fi
 PROGRAMS=(talvenor)
-if have_xboard; then
-    PROGRAMS+=(xboard)
+XBOARD=0
+if ((ALONE)); then
+    :
+elif ! xboard_installed; then
+    echo "XBoard or GNU Chess is not installed: Talvenor alone (--install-xboard adds them)."
+elif ! private_home_works; then
+    echo "XBoard left out: it would rewrite your ~/.xboardrc whatever HOME says, and no private" \
+        "mount namespace (unshare --user --mount) can hide your home folder from it here."
 else
-    ((ALONE)) || echo "XBoard or GNU Chess is not installed: Talvenor alone (--install-xboard adds them)."
+    PROGRAMS+=(xboard)
+    XBOARD=1
 fi
+have_xboard() { ((XBOARD)); }
 
 RESULTS=$(mktemp -d)
 trap 'stop_x; rm -rf "$RESULTS"' EXIT
@@ -99,12 +108,14 @@ first_window() {  # program, then first_window's own arguments
             (cd "$(dirname "$TALVENOR")" && XDG_RUNTIME_DIR=$BENCH_DIR/run.$RUN \
                 "$FIRST_WINDOW" "$@" -- "$TALVENOR") ;;
         xboard)
-            (cd "$BENCH_DIR/home" && HOME=$BENCH_DIR/home PATH=$PATH:/usr/games \
-                "$FIRST_WINDOW" "$@" -- /usr/games/xboard -fcp gnuchess -size Middling) ;;
+            # Its own copy of the timing tool: the build may lie in the home folder it cannot see.
+            (exec_in_private_home "$BENCH_DIR/home" env PATH="$PATH:/usr/games" \
+                "$BENCH_DIR/first_window" "$@" -- /usr/games/xboard -fcp gnuchess -size Middling) ;;
     esac
 }
 RUN=0
 start_x
+cp "$FIRST_WINDOW" "$BENCH_DIR/first_window"
 for p in "${PROGRAMS[@]}"; do first_window "$p" 100 "$BENCH_DIR/row.$p" --record >/dev/null; done
 for ((i = 1; i <= STARTS; i++)); do
     for p in "${PROGRAMS[@]}"; do first_window "$p" 100 "$BENCH_DIR/row.$p" >>"$RESULTS/start.$p"; done
