@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "diag/log.h"
+#include "platform/activation_token.h"
+#include "platform/install_paths.h"
 #include "platform/instance.h"
 #include "platform/instance_dir.h"
 #include "platform/instance_lock.h"
@@ -63,7 +66,8 @@ bool OneInstance::Check(const std::string& name) {
     if (tag.empty()) {
         // No display to open a window on: bring forward the copy that has run longest elsewhere.
         for (const std::string& other : HeldInstanceStems(dir.path, name)) {
-            if (AskToComeForward(other + ".sock", kAnswerTimeoutMs) == RaiseReply::kRaised) {
+            if (AskToComeForward(other + ".sock", kAnswerTimeoutMs, ActivationToken()) ==
+                RaiseReply::kRaised) {
                 WriteLog("hOther %i  hGlobal %i", 1, 1);
                 return false;
             }
@@ -93,8 +97,12 @@ bool OneInstance::TakeOrRaise() {
         const int64_t now = RaiseClockMs();
         const int nWait =
             int(std::min<int64_t>(kAnswerTimeoutMs, std::max<int64_t>(deadline - now, 1)));
-        if (AskToComeForward(szSocketPath, nWait) == RaiseReply::kRaised) {
+        if (AskToComeForward(szSocketPath, nWait, ActivationToken()) == RaiseReply::kRaised) {
             WriteLog("hOther 1  hGlobal 1");
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            if (wayland != nullptr && *wayland != '\0' && ActivationToken().empty())
+                Say("a copy already runs on display \"" + szDisplay +
+                    "\"; the compositor gave no activation token, so it may stay behind");
             return false;
         }
         if (RaiseClockMs() >= deadline) {
@@ -103,6 +111,14 @@ bool OneInstance::TakeOrRaise() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
     }
+}
+
+const std::string& OneInstance::ActivationToken() {
+    if (!bTokenAsked) {
+        szActivationToken = TakeActivationToken(kDesktopId);
+        bTokenAsked = true;
+    }
+    return szActivationToken;
 }
 
 void OneInstance::ListenForLaterStarts(Hwnd hwnd) {

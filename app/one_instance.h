@@ -32,11 +32,16 @@ class OneInstance {
 
   private:
     bool TakeOrRaise();
+    // The activation token passed to the running copy, asked for on first use: the launcher's
+    // or the Wayland compositor's; empty when there is none.
+    const std::string& ActivationToken();
 
     int hMutexOneInstance = -1;  // the lock file while held
     std::string szLockPath;
     std::string szSocketPath;
     std::string szDisplay;
+    std::string szActivationToken;
+    bool bTokenAsked = false;
 };
 
 }  // namespace talvenor

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The raise channel over a Unix stream socket: a request is one short line, the answer another.
+// The raise channel over a Unix stream socket: a request is one short line (the word, then a
+// space and an activation token when there is one), the answer another.
 // Only peers of this user are served; the server works through one epoll descriptor, so its
 // owner needs a single readiness watch on it.
 #include "platform/raise_channel.h"
@@ -15,9 +16,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 
+#include "platform/activation_token.h"
 #include "platform/instance_dir.h"
 
 namespace talvenor {
@@ -25,6 +28,8 @@ namespace talvenor {
 namespace {
 
 constexpr std::string_view kRequest = "TALVENOR-RAISE\n";
+constexpr std::string_view kRequestWord = "TALVENOR-RAISE";
+constexpr size_t kMaxRequest = kRequestWord.size() + 1 + kMaxActivationToken + 1;
 constexpr std::string_view kReply = "OK\n";
 constexpr int kBacklog = 64;
 constexpr int kMaxEvents = 64;
@@ -56,9 +61,32 @@ bool WaitReadable(int fd, int64_t deadlineMs) {
     }
 }
 
-RaiseReply Converse(int fd, int64_t deadlineMs) {
+// The token a whole request line carries ("" for none); empty for anything but a request.
+std::optional<std::string> ParseRequest(std::string_view line) {
+    if (line == kRequest) return std::string();
+    if (!line.starts_with(kRequestWord) || !line.ends_with('\n')) return std::nullopt;
+    line.remove_prefix(kRequestWord.size());
+    line.remove_suffix(1);
+    if (!line.starts_with(' ')) return std::nullopt;
+    line.remove_prefix(1);
+    if (!IsActivationToken(line)) return std::nullopt;
+    return std::string(line);
+}
+
+// Whether a request line may still become one as more bytes come.
+bool MayBecomeRequest(std::string_view part) {
+    if (part.size() <= kRequestWord.size()) return kRequestWord.starts_with(part);
+    if (!part.starts_with(kRequestWord) || part[kRequestWord.size()] != ' ') return false;
+    part.remove_prefix(kRequestWord.size() + 1);
+    return part.empty() || IsActivationToken(part);
+}
+
+RaiseReply Converse(int fd, int64_t deadlineMs, const std::string& activationToken) {
     if (!PeerIsThisUser(fd)) return RaiseReply::kUnreachable;
-    if (send(fd, kRequest.data(), kRequest.size(), MSG_NOSIGNAL) != ssize_t(kRequest.size()))
+    const std::string request = IsActivationToken(activationToken)
+                                    ? std::string(kRequestWord) + " " + activationToken + "\n"
+                                    : std::string(kRequest);
+    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size()))
         return RaiseReply::kNoAnswer;
     std::string answer;
     while (answer.size() < kReply.size() && WaitReadable(fd, deadlineMs)) {
@@ -77,7 +105,8 @@ int64_t RaiseClockMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-RaiseReply AskToComeForward(const std::string& path, int nTimeoutMs) {
+RaiseReply AskToComeForward(const std::string& path, int nTimeoutMs,
+                            const std::string& activationToken) {
     sockaddr_un addr;
     if (!FillAddress(path, addr)) return RaiseReply::kUnreachable;
     const int64_t deadlineMs = RaiseClockMs() + nTimeoutMs;
@@ -86,7 +115,7 @@ RaiseReply AskToComeForward(const std::string& path, int nTimeoutMs) {
     RaiseReply reply = RaiseReply::kUnreachable;
     for (;;) {
         if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-            reply = Converse(fd, deadlineMs);
+            reply = Converse(fd, deadlineMs, activationToken);
             break;
         }
         // A full backlog: the server is busy, not gone.
@@ -200,13 +229,13 @@ void RaiseServer::Accept(int64_t nowMs) {
 }
 
 bool RaiseServer::Read(Peer& peer) {
-    char buf[kRequest.size() + 1];
-    const size_t nWant = kRequest.size() + 1 - peer.received.size();
+    char buf[kMaxRequest + 1];
+    const size_t nWant = kMaxRequest + 1 - peer.received.size();
     const ssize_t n = read(peer.fd, buf, nWant);
     if (n < 0) return errno == EAGAIN || errno == EINTR;
     if (n == 0) return false;
     peer.received.append(buf, size_t(n));
-    return std::string_view(kRequest).starts_with(peer.received) && peer.received != kRequest;
+    return peer.received.find('\n') == std::string::npos && MayBecomeRequest(peer.received);
 }
 
 int RaiseServer::Service(int64_t nowMs) {
@@ -240,9 +269,10 @@ int RaiseServer::Service(int64_t nowMs) {
             std::find_if(peers.begin(), peers.end(), [fd](const Peer& p) { return p.fd == fd; });
         if (it == peers.end()) continue;
         if (Read(*it)) continue;
-        if (it->received == kRequest) {
+        if (const std::optional<std::string> token = ParseRequest(it->received)) {
             (void)!send(it->fd, kReply.data(), kReply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             ++nRaised;
+            if (!token->empty()) activationToken = *token;
         }
         Drop(size_t(it - peers.begin()));
     }

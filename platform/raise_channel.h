@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The raise channel: a Unix socket in the private instance directory through which a later start
-// asks the running copy to bring its window forward. The server side never stops listening: it
-// caps its open connections, drops each after a short time, and listens again if it must.
+// asks the running copy to bring its window forward, with the activation token that lets it. The
+// server side never stops listening: it caps its open connections, drops each after a short time,
+// and listens again if it must.
 #ifndef PLATFORM_RAISE_CHANNEL_H
 #define PLATFORM_RAISE_CHANNEL_H
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 
 namespace talvenor {
 
@@ -31,8 +33,10 @@ enum class RaiseReply {
 
 // Milliseconds on a steady clock: the time base of RaiseServer.
 int64_t RaiseClockMs();
-// Asks the server at path to bring its window forward, waiting up to nTimeoutMs.
-RaiseReply AskToComeForward(const std::string& path, int nTimeoutMs);
+// Asks the server at path to bring its window forward, waiting up to nTimeoutMs, passing on
+// activationToken when it is one (IsActivationToken).
+RaiseReply AskToComeForward(const std::string& path, int nTimeoutMs,
+                            const std::string& activationToken = {});
 
 class RaiseServer {
   public:
@@ -54,6 +58,9 @@ class RaiseServer {
     size_t OpenPeers() const { return peers.size(); }
     // True while a socket of this server is bound and listening.
     bool Listening() const { return listenFd >= 0; }
+    // The activation token of the latest answered request that carried one, handed out once;
+    // empty when there is none.
+    std::string TakeActivationToken() { return std::exchange(activationToken, {}); }
 
   private:
     struct Peer {
@@ -77,6 +84,7 @@ class RaiseServer {
     int64_t nCheckAtMs = 0;
     int64_t nResumeAtMs = -1;  // accepting rests until then (-1: not resting)
     std::deque<Peer> peers;    // oldest first
+    std::string activationToken;
 };
 
 }  // namespace talvenor

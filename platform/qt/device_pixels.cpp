@@ -15,6 +15,9 @@ namespace {
 
 // Keeps an exact multiple of a ratio (3 / 1.5) from falling a hair short of its whole number.
 constexpr double kSlack = 1e-6;
+// The top byte of a device pixel: opaque. The surface keeps it clear, and a window system that
+// reads it as alpha (Wayland's ARGB buffers) would show the surface see-through.
+constexpr uint32_t kOpaque = 0xFF000000u;
 
 int FirstDeviceOf(int nSurface, qreal ratio) {
     return int(std::ceil((nSurface - kSlack) * ratio));
@@ -53,7 +56,7 @@ void ScaleToDevice(const Bitmap& surface, qreal ratio, const QRect& device, uint
             continue;
         }
         const uint32_t* pSource = surface.Row(nRow);
-        for (size_t i = 0; i < nWidth; ++i) pRow[i] = pSource[aColumns[i]];
+        for (size_t i = 0; i < nWidth; ++i) pRow[i] = pSource[aColumns[i]] | kOpaque;
         nLastRow = nRow;
     }
 }
@@ -61,18 +64,16 @@ void ScaleToDevice(const Bitmap& surface, qreal ratio, const QRect& device, uint
 void PaintSurface(QPainter& painter, const Bitmap& surface, const QRect& r, qreal ratio) {
     const QRect clip = r & QRect(0, 0, surface.Width(), surface.Height());
     if (clip.isEmpty()) return;
-    if (ratio == 1) {
-        painter.drawImage(clip.topLeft(), SurfaceImage(surface), clip);
-        return;
-    }
     // Scaled here rather than by the painter, whose sampling would not be the one the mouse
-    // positions are read back with.
+    // positions are read back with; copied even at 1, where the copy makes every pixel opaque
+    // (Qt takes an RGB32 image's top byte to be 0xFF and may pass it on as it is).
     const QRect device = DeviceRect(clip, ratio);
     QImage image(device.size(), QImage::Format_RGB32);
     ScaleToDevice(surface, ratio, device, reinterpret_cast<uint32_t*>(image.bits()));
     painter.save();
     // Painting in device pixels: the painter's own scale by the ratio is undone.
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(device.topLeft(), image);
     painter.restore();
 }

@@ -380,7 +380,7 @@ namespace qt {
 
 // The transparent margin at the right and bottom is cut off: the same pixels, and less for an X
 // server that draws the cursor itself (Xvfb) to redraw at every pointer move.
-QCursor MakeCursor(const Bitmap& bmp) {
+QCursor MakeCursor(const Bitmap& bmp, bool bTwoColourAllowed) {
     int32_t nWidth = 0, nHeight = 0;
     for (int32_t y = 0; y < bmp.Height(); ++y) {
         for (int32_t x = 0; x < bmp.Width(); ++x) {
@@ -392,6 +392,7 @@ QCursor MakeCursor(const Bitmap& bmp) {
     if (nWidth == 0) return QCursor(Qt::BlankCursor);
     Bitmap shape(nWidth, nHeight);
     Blit(shape, 0, 0, nWidth, nHeight, bmp, 0, 0, Rop::Copy);
+    if (!bTwoColourAllowed) return QCursor(qt::TransparentPixmap(shape), 0, 0);
     // Black and white only: a two-colour cursor, which an X server drawing it itself (Xvfb) draws
     // more cheaply than a full-colour one.
     QImage bits(nWidth, nHeight, QImage::Format_MonoLSB),
@@ -505,6 +506,13 @@ bool StartHost(int& argc, char** argv) {
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     qt::CatchDisplayFailure(true);
     s.app = std::make_unique<QApplication>(argc, argv);
+    // A screen whose ratio would put the window off its edges: the application again at a ratio
+    // that fits, before any window exists (Qt reads the scale factor as it starts).
+    if (const std::optional<qreal> factor = qt::ScaleFactorThatFits()) {
+        s.app.reset();
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(double(*factor), 'g', 10));
+        s.app = std::make_unique<QApplication>(argc, argv);
+    }
     qt::CatchDisplayFailure(false);
     qt::EndDisplayProbe();
     qt::InstallApplicationStyle();
@@ -572,10 +580,14 @@ void BringHostWindowToFront(Hwnd hwnd) {
     if (frame->isMinimized()) frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
     frame->show();
     frame->raise();
-    frame->activateWindow();
+    QWidget* modal = QApplication::activeModalWidget();
+    // On Wayland one activation spends the token a later start passed on: it goes to the window
+    // that keeps the keyboard.
+    if (modal == nullptr || QGuiApplication::platformName() == QLatin1String("xcb"))
+        frame->activateWindow();
     QWidget* keyboard = frame;
     // An open modal box stays on top of the window it belongs to and keeps the keyboard.
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (modal != nullptr) {
         modal->raise();
         modal->activateWindow();
         keyboard = modal;
@@ -673,7 +685,8 @@ Hcursor LoadCursor(const std::string& name) {
     BitmapPtr bmp = LoadBitmap(name);
     if (!bmp || bmp->Empty()) return nullptr;
     auto cursor = std::make_unique<CursorResource>();
-    cursor->cursor = qt::MakeCursor(*bmp);
+    // Qt's Wayland backend shows only a cursor's pixmap: a two-colour one has none there.
+    cursor->cursor = qt::MakeCursor(*bmp, QGuiApplication::platformName() == QLatin1String("xcb"));
     Hcursor h = cursor.get();
     s.cursors.emplace(key, std::move(cursor));
     return h;

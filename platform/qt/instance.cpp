@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The raise channel served from Qt's event loop: one notifier on the server's event descriptor
-// and one timer for its time-outs and socket checks.
+// and one timer for its time-outs and socket checks; a request's activation token goes to Qt.
 #include "platform/instance.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -28,7 +29,13 @@ std::unique_ptr<Listener> pListener;
 void Serve() {
     if (!pListener || pListener->pOwner.isNull()) return;
     const int64_t now = RaiseClockMs();
-    if (pListener->server.Service(now) > 0) BringHostWindowToFront(pListener->hwnd);
+    if (pListener->server.Service(now) > 0) {
+        // Qt's Wayland backend spends XDG_ACTIVATION_TOKEN on the next window it activates.
+        const std::string token = pListener->server.TakeActivationToken();
+        if (!token.empty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(token));
+        BringHostWindowToFront(pListener->hwnd);
+    }
     pListener->pTimer->start(int(pListener->server.NextWakeMs(RaiseClockMs())));
 }
 

@@ -129,9 +129,6 @@ QRect MainClientGlobalRect();
 
 // The Qt font for a Font (null: the application font), with a substitute for a missing face.
 QFont MakeQFont(const Font* pFont);
-// The bitmap's own pixels seen as an opaque image, without a copy; valid while bmp is unchanged
-// in size.
-QImage SurfaceImage(const Bitmap& bmp);
 // Surface pixels at a device pixel ratio: device pixel n shows surface pixel floor(n / ratio).
 // The surface pixel a device pixel shows.
 int SurfaceOfDevice(int nDevice, qreal ratio);
@@ -139,7 +136,8 @@ int SurfaceOfDevice(int nDevice, qreal ratio);
 QPoint SurfacePoint(QPointF logical);
 // The device pixels that show surface rectangle r.
 QRect DeviceRect(const QRect& r, qreal ratio);
-// Writes the device pixels of block device (a part of the scaled surface) to pOut, row after row.
+// Writes the device pixels of block device (a part of the scaled surface) to pOut, row after row,
+// each with its top byte set (opaque).
 void ScaleToDevice(const Bitmap& surface, qreal ratio, const QRect& device, uint32_t* pOut);
 // Paints rectangle r of the surface on a widget at that ratio, every device pixel its own.
 void PaintSurface(QPainter& painter, const Bitmap& surface, const QRect& r, qreal ratio);
@@ -151,8 +149,9 @@ QPixmap TransparentPixmap(const std::string& name);
 // The same for a bitmap at hand.
 QPixmap TransparentPixmap(const Bitmap& bmp);
 // A cursor from a bitmap whose magenta pixels are transparent, hot spot at the top left: a
-// two-colour one when the rest is only black and white, else a full-colour one.
-QCursor MakeCursor(const Bitmap& bmp);
+// two-colour one when the rest is only black and white and bTwoColourAllowed, else a full-colour
+// one.
+QCursor MakeCursor(const Bitmap& bmp, bool bTwoColourAllowed);
 
 // True when the window system can be reached; otherwise says on stderr which display could not
 // be opened. Call before the QApplication exists, and EndDisplayProbe once it does.
@@ -161,6 +160,11 @@ void EndDisplayProbe();
 // Makes a window system that fails while the QApplication is made end the process with status 1
 // and one line on stderr, instead of Qt's abort; false lets the failure through again.
 void CatchDisplayFailure(bool bCatch);
+
+// The QT_SCALE_FACTOR that shows the main window at the largest whole device pixel ratio at which
+// it fits the primary screen's available area, saying why on stderr; empty when it fits at the
+// screen's own ratio (or is at 1 already). Call once the QApplication exists, before any window.
+std::optional<qreal> ScaleFactorThatFits();
 
 // Makes the application's style the desktop's own, but for the icon of a menu bar's overflow
 // button, which is only made when the button is drawn (it loads every image plugin). Call once

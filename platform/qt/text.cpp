@@ -51,13 +51,6 @@ QFont MakeQFont(const Font* pFont) {
     return font;
 }
 
-QImage SurfaceImage(const Bitmap& bmp) {
-    // RGB32 ignores the top byte, which our pixels keep clear; a const buffer is never copied
-    // unless someone writes to the image.
-    return QImage(reinterpret_cast<const uchar*>(bmp.Data()), bmp.Width(), bmp.Height(),
-                  qsizetype(bmp.Width()) * 4, QImage::Format_RGB32);
-}
-
 QPixmap TransparentPixmap(const Bitmap& bmp) {
     if (bmp.Empty()) return QPixmap();
     QImage image(bmp.Width(), bmp.Height(), QImage::Format_ARGB32);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/activation_token.h"
 #include "support/scratch_dir.h"
 
 namespace talvenor {
@@ -94,7 +95,10 @@ TEST_F(RaiseChannel, ARequestIsAnsweredAndCounted) {
 TEST_F(RaiseChannel, AnythingButTheRequestIsDropped) {
     for (const std::string& bytes :
          {std::string("GET / HTTP/1.0\n"), std::string("TALVENOR-RAISE\nmore"),
-          std::string("TALVENOR-RAISEX"), std::string("\0\0\0", 3)}) {
+          std::string("TALVENOR-RAISEX"), std::string("\0\0\0", 3),
+          std::string("TALVENOR-RAISE \n"), std::string("TALVENOR-RAISE a b\n"),
+          std::string("TALVENOR-RAISE $(reboot)\n"), std::string("TALVENOR-RAISE tok\nmore"),
+          "TALVENOR-RAISE " + std::string(kMaxActivationToken + 1, 'a') + "\n"}) {
         const int fd = Connect(path);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
@@ -103,6 +107,35 @@ TEST_F(RaiseChannel, AnythingButTheRequestIsDropped) {
         close(fd);
     }
     EXPECT_EQ(AskWhileServing().first, RaiseReply::kRaised) << "still listening";
+}
+
+// The activation token a later start passes on reaches the running copy once; one that could be
+// read as something else is never sent.
+TEST_F(RaiseChannel, AnActivationTokenIsPassedOnOnce) {
+    struct TokenCase {
+        std::string sent;
+        std::string received;
+    };
+    const TokenCase cases[] = {
+        {"", ""},
+        {"b6a3f0e2c9d14e57a8f0_TIME123", "b6a3f0e2c9d14e57a8f0_TIME123"},
+        {"gnome-shell/mutter-1234-5678_TIME42", "gnome-shell/mutter-1234-5678_TIME42"},
+        {std::string(kMaxActivationToken, 'x'), std::string(kMaxActivationToken, 'x')},
+        {"two words", ""},
+        {"line\nbreak", ""},
+        {std::string(kMaxActivationToken + 1, 'x'), ""},
+    };
+    for (const TokenCase& c : cases) {
+        auto reply = std::async(std::launch::async,
+                                [this, &c] { return AskToComeForward(path, 1000, c.sent); });
+        int n = 0;
+        while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+            n += Pump();
+        EXPECT_EQ(reply.get(), RaiseReply::kRaised) << c.sent;
+        EXPECT_EQ(n, 1) << c.sent;
+        EXPECT_EQ(server.TakeActivationToken(), c.received) << c.sent;
+        EXPECT_EQ(server.TakeActivationToken(), "") << "handed out once";
+    }
 }
 
 TEST_F(RaiseChannel, HeldConnectionsNeitherPileUpNorBlockARequest) {

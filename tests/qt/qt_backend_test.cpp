@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -570,9 +571,9 @@ TEST_F(QtBackend, MenuBarFollowsTheModel) {
 namespace talvenor {
 namespace {
 
-// At each ratio every device pixel shows the surface pixel under a pointer there, and a block
-// scaled on its own (a partial update) is exactly that part of the whole scaled surface: no seam
-// where one update meets another.
+// At each ratio every device pixel shows the surface pixel under a pointer there, opaque (the
+// surface's top byte is clear), and a block scaled on its own (a partial update) is exactly that
+// part of the whole scaled surface: no seam where one update meets another.
 struct RatioCase {
     const char* name;
     double ratio;
@@ -595,7 +596,8 @@ TEST_P(DevicePixels, PartialBlocksMatchTheWholeAndThePointer) {
     for (int dy = 0; dy < whole.height(); ++dy) {
         for (int dx = 0; dx < whole.width(); ++dx) {
             const QPoint s = qt::SurfacePoint(QPointF(dx / ratio, dy / ratio));
-            ASSERT_EQ(aWhole[size_t(dy * whole.width() + dx)], surface.Pixel(s.x(), s.y()))
+            ASSERT_EQ(aWhole[size_t(dy * whole.width() + dx)],
+                      surface.Pixel(s.x(), s.y()) | 0xFF000000u)
                 << "device pixel " << dx << "," << dy;
         }
     }
@@ -618,6 +620,31 @@ TEST_P(DevicePixels, PartialBlocksMatchTheWholeAndThePointer) {
     }
 }
 
+// A window system whose buffers carry alpha (Wayland's shared-memory ARGB) gets the surface
+// opaque, each pixel its own colour, however its top byte was left.
+TEST_P(DevicePixels, PaintedOnABufferWithAlphaIsOpaque) {
+    const qreal ratio = GetParam().ratio;
+    Bitmap surface(9, 7);
+    for (int32_t y = 0; y < surface.Height(); ++y)
+        for (int32_t x = 0; x < surface.Width(); ++x)
+            surface.SetPixel(x, y, uint32_t(x * 0x1C0000 + y * 0x2400 + 0x80));
+    const QRect whole = qt::DeviceRect(QRect(0, 0, surface.Width(), surface.Height()), ratio);
+    QImage buffer(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    buffer.fill(Qt::transparent);
+    buffer.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&buffer);
+        qt::PaintSurface(painter, surface, QRect(0, 0, surface.Width(), surface.Height()), ratio);
+    }
+    for (int dy = 0; dy < whole.height(); ++dy) {
+        for (int dx = 0; dx < whole.width(); ++dx) {
+            const QPoint s = qt::SurfacePoint(QPointF(dx / ratio, dy / ratio));
+            ASSERT_EQ(buffer.pixel(dx, dy), surface.Pixel(s.x(), s.y()) | 0xFF000000u)
+                << "device pixel " << dx << "," << dy;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ratios, DevicePixels, testing::ValuesIn(kRatios),
                          [](const testing::TestParamInfo<RatioCase>& info) {
                              return std::string(info.param.name);
@@ -630,8 +657,9 @@ namespace talvenor {
 namespace {
 
 // Cursors from a bitmap with a magenta background, cut to the pixels that show: a black and
-// white one becomes a two-colour cursor (cheap for an X server that draws it), any other colour
-// keeps a full-colour one. Each row draws its picture: '#' black, '.' white, 'g' grey, ' ' magenta.
+// white one becomes a two-colour cursor (cheap for an X server that draws it) where that is
+// allowed (X11 only: Qt's Wayland backend shows no such cursor), any other a full-colour one. Each
+// row draws its picture: '#' black, '.' white, 'g' grey, ' ' magenta.
 struct CursorCase {
     const char* name;
     const char* rows[4];
@@ -647,41 +675,44 @@ constexpr CursorCase kCursors[] = {
 class Cursors : public QtBackend, public testing::WithParamInterface<CursorCase> {};
 
 TEST_P(Cursors, KeepEveryPixel) {
-    const CursorCase& c = GetParam();
-    Bitmap bmp(4, 4, 0xFF00FF);
-    for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 4; ++x) {
-            const char ch = c.rows[y][x];
-            if (ch != ' ') bmp.SetPixel(x, y, ch == '#' ? 0 : ch == '.' ? 0xFFFFFF : 0x808080);
+    for (const bool bTwoColourAllowed : {true, false}) {
+        SCOPED_TRACE(bTwoColourAllowed ? "two colours allowed" : "full colour only");
+        const CursorCase& c = GetParam();
+        Bitmap bmp(4, 4, 0xFF00FF);
+        for (int32_t y = 0; y < 4; ++y)
+            for (int32_t x = 0; x < 4; ++x) {
+                const char ch = c.rows[y][x];
+                if (ch != ' ') bmp.SetPixel(x, y, ch == '#' ? 0 : ch == '.' ? 0xFFFFFF : 0x808080);
+            }
+        const QCursor cursor = qt::MakeCursor(bmp, bTwoColourAllowed);
+        ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+        EXPECT_EQ(cursor.hotSpot(), QPoint(0, 0));
+        if (!c.bTwoColour || !bTwoColourAllowed) {
+            const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(image.size(), QSize(c.nWidth, c.nHeight));
+            for (int y = 0; y < c.nHeight; ++y)
+                for (int x = 0; x < c.nWidth; ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    EXPECT_EQ(qAlpha(p) == 0, c.rows[y][x] == ' ') << x << "," << y;
+                    if (c.rows[y][x] != ' ') {
+                        EXPECT_EQ(p & 0xFFFFFFu, bmp.Pixel(x, y)) << x << "," << y;
+                    }
+                }
+            continue;
         }
-    const QCursor cursor = qt::MakeCursor(bmp);
-    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
-    EXPECT_EQ(cursor.hotSpot(), QPoint(0, 0));
-    if (!c.bTwoColour) {
-        const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(image.size(), QSize(c.nWidth, c.nHeight));
+        ASSERT_TRUE(cursor.pixmap().isNull()) << "a two-colour cursor";
+        const QImage bits = cursor.bitmap().toImage(), mask = cursor.mask().toImage();
+        ASSERT_EQ(bits.size(), QSize(c.nWidth, c.nHeight));
         for (int y = 0; y < c.nHeight; ++y)
             for (int x = 0; x < c.nWidth; ++x) {
-                const QRgb p = image.pixel(x, y);
-                EXPECT_EQ(qAlpha(p) == 0, c.rows[y][x] == ' ') << x << "," << y;
-                if (c.rows[y][x] != ' ') {
-                    EXPECT_EQ(p & 0xFFFFFFu, bmp.Pixel(x, y)) << x << "," << y;
+                const char ch = c.rows[y][x];
+                // A bitmap's color1 is black: set bits are black, set mask bits show.
+                EXPECT_EQ(qGray(mask.pixel(x, y)) == 0, ch != ' ') << x << "," << y;
+                if (ch != ' ') {
+                    EXPECT_EQ(qGray(bits.pixel(x, y)) == 0, ch == '#') << x << "," << y;
                 }
             }
-        return;
     }
-    ASSERT_TRUE(cursor.pixmap().isNull()) << "a two-colour cursor";
-    const QImage bits = cursor.bitmap().toImage(), mask = cursor.mask().toImage();
-    ASSERT_EQ(bits.size(), QSize(c.nWidth, c.nHeight));
-    for (int y = 0; y < c.nHeight; ++y)
-        for (int x = 0; x < c.nWidth; ++x) {
-            const char ch = c.rows[y][x];
-            // A bitmap's color1 is black: set bits are black, set mask bits show.
-            EXPECT_EQ(qGray(mask.pixel(x, y)) == 0, ch != ' ') << x << "," << y;
-            if (ch != ' ') {
-                EXPECT_EQ(qGray(bits.pixel(x, y)) == 0, ch == '#') << x << "," << y;
-            }
-        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, Cursors, testing::ValuesIn(kCursors),
