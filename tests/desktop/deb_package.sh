@@ -25,6 +25,7 @@ for want in "timgm6mb-soundfont" "fonts-liberation2" "libfluidsynth3" "libsdl2-2
     "libqt6widgets6 (>=" "libqt6gui6 (>=" "libc6 (>="; do
     [[ "$depends" == *"$want"* ]] || fail "Depends lacks $want: $depends"
 done
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"
 
 # The files under /usr are exactly an install's tree; every entry belongs to root, directories

@@ -30,7 +30,8 @@ in_xvfb() {
 end_session() {
     local pid
     for pid in "${GAME_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-    rm -rf "$RUNTIME_DIR" "$WORK_DIR"
+    [ -n "${KEEP_SHOTS:-}" ] && cp -r "$WORK_DIR" "$KEEP_SHOTS"
+    rm -rf "$RUNTIME_DIR" "$WORK_DIR" "${WL_DIR:-}"
 }
 
 fail() {
@@ -51,6 +52,24 @@ start_game() {
     GAME_PIDS+=("$GAME_PID")
 }
 
+# The visible X11 windows of process $1.
+x11_windows() {
+    xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
+}
+
+# Expects the later copy $1 to end with status 0 within 5 s, never showing a window (as command
+# $2 PID lists them).
+expect_quiet_exit() {
+    local deadline=$((SECONDS + 5))
+    while kill -0 "$1" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the second copy still runs after 5 s"
+        [ -z "$("$2" "$1")" ] || fail "the second copy shows a window"
+        sleep 0.02
+    done
+    wait_for_exit "$1"
+    ((EXIT_CODE == 0)) || fail "the second copy exited with $EXIT_CODE"
+}
+
 # Starts another copy (through the prefix $3...) while process $1 with main window $2 runs, and
 # expects it to end with status 0 within 5 s, never showing a window, and $1 to have the focus.
 expect_raise() {
@@ -61,14 +80,7 @@ expect_raise() {
     xdotool windowfocus --sync "$root"
     start_game "$@"
     second=$GAME_PID
-    deadline=$((SECONDS + 5))
-    while kill -0 "$second" 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "the second copy still runs after 5 s"
-        [ -z "$(xdotool search --onlyvisible --pid "$second" 2>/dev/null)" ] || fail "the second copy shows a window"
-        sleep 0.02
-    done
-    wait_for_exit "$second"
-    ((EXIT_CODE == 0)) || fail "the second copy exited with $EXIT_CODE"
+    expect_quiet_exit "$second" x11_windows
     kill -0 "$first" 2>/dev/null || fail "the first copy ended"
     deadline=$((SECONDS + 3))
     until focus=$(xdotool getwindowfocus) &&
