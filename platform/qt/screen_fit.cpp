@@ -26,6 +26,7 @@ std::optional<qreal> ScaleFactorThatFits() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return std::nullopt;
     const qreal ratio = screen->devicePixelRatio();
+    if (ratio <= 1 + kSlack) return std::nullopt;  // no whole ratio below it
     const QRect available = screen->availableGeometry();
     int nMenuHeight = 0;
     {
@@ -37,7 +38,6 @@ std::optional<qreal> ScaleFactorThatFits() {
     const QSize need(kClientWidth + kFrameWidth, kClientHeight + nMenuHeight + kFrameHeight);
     if (need.width() <= available.width() && need.height() <= available.height())
         return std::nullopt;
-    if (ratio <= 1 + kSlack) return std::nullopt;  // no whole ratio below it
     // The largest whole ratio below the screen's at which the window's device pixels fit.
     const double wide = available.width() * ratio, high = available.height() * ratio;
     int nFits = int(std::ceil(ratio - kSlack)) - 1;
