@@ -4,12 +4,13 @@
 #include "app/command_line.h"
 
 #include "platform/install_paths.h"
+#include "platform/translation.h"
 
 namespace talvenor {
 
 namespace {
 
-constexpr char kUsage[] =
+constexpr char kUsage[] = N_(
     "Usage: talvenor [--help | --version]\n"
     "\n"
     "Talvenor, a chess game on a sideways board: play White against the computer, two people at\n"
@@ -17,7 +18,10 @@ constexpr char kUsage[] =
     "arguments. Only one copy runs per display: starting it again brings the first to the front.\n"
     "\n"
     "  -h, --help     print this help and exit\n"
-    "      --version  print the version and exit\n";
+    "      --version  print the version and exit\n");
+constexpr char kUnknownOption[] = N_("talvenor: unknown option '%s' (try 'talvenor --help')\n");
+constexpr char kUnexpectedArgument[] =
+    N_("talvenor: unexpected argument '%s' (try 'talvenor --help')\n");
 
 }  // namespace
 
@@ -27,7 +31,7 @@ CommandLineAnswer ReadCommandLine(int argc, const char* const* argv) {
     const std::string first = argv[1] != nullptr ? argv[1] : "";
     answer.bStartGame = false;
     if (argc == 2 && (first == "--help" || first == "-h")) {
-        answer.output = kUsage;
+        answer.output = Translate(kUsage);
     } else if (argc == 2 && first == "--version") {
         answer.output = std::string("talvenor ") + kProgramVersion + "\n";
     } else {
@@ -36,9 +40,7 @@ CommandLineAnswer ReadCommandLine(int argc, const char* const* argv) {
         const std::string word = bKnown ? argv[2] : first;
         const bool bOption = !bKnown && !word.empty() && word[0] == '-';
         answer.nExitCode = 2;
-        answer.error = std::string("talvenor: ") +
-                       (bOption ? "unknown option '" : "unexpected argument '") + word +
-                       "' (try 'talvenor --help')\n";
+        answer.error = TranslateWith(bOption ? kUnknownOption : kUnexpectedArgument, word);
     }
     return answer;
 }

@@ -16,6 +16,7 @@
 #include "board/board_state.h"
 #include "diag/log.h"
 #include "music/music_state.h"
+#include "platform/translation.h"
 #include "rules/rules_state.h"
 #include "rules/undo.h"
 
@@ -23,10 +24,15 @@ namespace talvenor {
 
 namespace {
 
-constexpr const char* kCaption = "Talvenor";
+constexpr const char* kCaption = N_("Talvenor");
 constexpr uint32_t kQuestion = kMbYesNo | kMbIconQuestion;
 constexpr uint32_t kModeCommands[] = {kCmdHumanVsComputer, kCmdHumanVsHuman, kCmdSetUpBoard};
 constexpr int kLevelCount = 10;
+// Written out, so that each has its own entry in the catalogue.
+constexpr const char* kLevelQuestions[kLevelCount] = {
+    N_("Difficulty 1?"), N_("Difficulty 2?"), N_("Difficulty 3?"), N_("Difficulty 4?"),
+    N_("Difficulty 5?"), N_("Difficulty 6?"), N_("Difficulty 7?"), N_("Difficulty 8?"),
+    N_("Difficulty 9?"), N_("Difficulty 10?")};
 
 bool Ask(Hwnd hwnd, const std::string& question, const char* pszCaption = kCaption) {
     return MessageBox(hwnd, question, pszCaption, kQuestion) == kIdYes;
@@ -46,10 +52,10 @@ void SwitchMode(Hwnd hwnd, Menu* pMenu, uint32_t nCommand, const char* pszQuesti
 }
 
 void SwitchLevel(Hwnd hwnd, Menu* pMenu, uint32_t nCommand) {
-    const int nLevel = int(nCommand - kCmdLevel1) + 1;
-    if (IsMenuChecked(pMenu, nCommand) || !Ask(hwnd, "Difficulty " + std::to_string(nLevel) + "?"))
-        return;
-    for (int i = 0; i < kLevelCount; ++i) CheckMenuItem(pMenu, kCmdLevel1 + i, kCmdLevel1 + i == nCommand);
+    const int nIndex = int(nCommand - kCmdLevel1);
+    if (IsMenuChecked(pMenu, nCommand) || !Ask(hwnd, kLevelQuestions[nIndex])) return;
+    for (int i = 0; i < kLevelCount; ++i)
+        CheckMenuItem(pMenu, kCmdLevel1 + i, kCmdLevel1 + i == nCommand);
     StartGameForMode(hwnd, pMenu);
 }
 
@@ -61,7 +67,8 @@ const ArtSet* ArtSetOfCommand(uint32_t nCommand) {
 
 void SwitchArtSet(Hwnd hwnd, Menu* pMenu, const ArtSet& set) {
     if (IsMenuChecked(pMenu, set.nCommand) || !Ask(hwnd, set.pszQuestion)) return;
-    for (const ArtSet& other : aArtSets) CheckMenuItem(pMenu, other.nCommand, other.nCommand == set.nCommand);
+    for (const ArtSet& other : aArtSets)
+        CheckMenuItem(pMenu, other.nCommand, other.nCommand == set.nCommand);
     CheckMenuItem(pMenu, kCmdCustom, false);
     LoadPieceSet(pMenu, nullptr);
     StartGameForMode(hwnd, pMenu);
@@ -100,23 +107,23 @@ bool OnCommand(Hwnd hwnd, Menu* pMenu, uint32_t nCommand, intptr_t lParam) {
             RunDialog(hwnd, kDialogAbout, AboutDialogProc, 0);
             return true;
         case kCmdExit:
-            if (Ask(hwnd, "Are you sure?", "Quit")) {
+            if (Ask(hwnd, N_("Are you sure?"), N_("Quit"))) {
                 music.Close();
                 PostMessage(hwnd, kWmClose, 0, 0);
             }
             return true;
         case kCmdRestartGame:
             WriteLog("LParam %i", int(lParam));
-            if (lParam != 0 || Ask(hwnd, "Restart game?")) StartGameForMode(hwnd, pMenu);
+            if (lParam != 0 || Ask(hwnd, N_("Restart game?"))) StartGameForMode(hwnd, pMenu);
             return true;
         case kCmdHumanVsComputer:
-            SwitchMode(hwnd, pMenu, nCommand, "Human vs Computer?");
+            SwitchMode(hwnd, pMenu, nCommand, N_("Human vs Computer?"));
             return true;
         case kCmdHumanVsHuman:
-            SwitchMode(hwnd, pMenu, nCommand, "Human vs Human?");
+            SwitchMode(hwnd, pMenu, nCommand, N_("Human vs Human?"));
             return true;
         case kCmdSetUpBoard:
-            SwitchMode(hwnd, pMenu, nCommand, "Set Up Board?");
+            SwitchMode(hwnd, pMenu, nCommand, N_("Set Up Board?"));
             return true;
         case kCmdCustom:
             // The box moves the check mark and reloads the art; the new game starts here.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The menu resource as a model: texts with their mnemonics and leading spaces kept exactly.
+// The menu resource as a model: texts with their mnemonics and leading spaces kept exactly, in
+// English (the menu bar shows them translated).
 #include "app/main_menu.h"
+
+#include "platform/translation.h"
 
 namespace talvenor {
 
@@ -8,33 +11,36 @@ namespace {
 
 Menu BuildChessMenu() {
     Menu m;
+    // clang-format off
     m.popups = {
-        {"&Game", false, false,
-         {{kCmdRestartGame, "&Restart Game"},
+        // TRANSLATORS: "&" marks the letter that chooses an item, a different one for each item of
+        // a menu and each menu of the bar.
+        {N_("&Game"), false, false,
+         {{kCmdRestartGame, N_("&Restart Game")},
           {},
-          {kCmdHumanVsComputer, "Human vs &Computer", true},
-          {kCmdHumanVsHuman, "&Human vs Human"},
-          {kCmdSetUpBoard, "&Set Up Board"},
+          {kCmdHumanVsComputer, N_("Human vs &Computer"), true},
+          {kCmdHumanVsHuman, N_("&Human vs Human")},
+          {kCmdSetUpBoard, N_("&Set Up Board")},
           {},
-          {kCmdUndoLastMove, "&Undo Last Move", false, true},
+          {kCmdUndoLastMove, N_("&Undo Last Move"), false, true},
           {},
-          {kCmdExit, "E&xit"}}},
-        {"&Pieces", false, false,
-         {{kCmdAnimals, "&Animals"},
-          {kCmdDinosaurs, "&Dinosaurs"},
-          {kCmdInsects, "&Insects"},
-          {kCmdMythical1, "&Mythical 1"},
-          {kCmdMythical2, "M&ythical 2"},
-          {kCmdOcean1, "&Ocean 1"},
-          {kCmdOcean2, "O&cean 2"},
-          {kCmdRealistic, "&Realistic"},
-          {kCmdReptiles, "R&eptiles"},
-          {kCmdTraditional, "&Traditional", true},
+          {kCmdExit, N_("E&xit")}}},
+        {N_("&Pieces"), false, false,
+         {{kCmdAnimals, N_("&Animals")},
+          {kCmdDinosaurs, N_("&Dinosaurs")},
+          {kCmdInsects, N_("&Insects")},
+          {kCmdMythical1, N_("&Mythical 1")},
+          {kCmdMythical2, N_("M&ythical 2")},
+          {kCmdOcean1, N_("&Ocean 1")},
+          {kCmdOcean2, N_("O&cean 2")},
+          {kCmdRealistic, N_("&Realistic")},
+          {kCmdReptiles, N_("R&eptiles")},
+          {kCmdTraditional, N_("&Traditional"), true},
           {},
-          {kCmdCustom, "C&ustom..."}}},
-        {"&Difficulty", false, false,
-         {{1010, "  &1  Easy", true},
-          {1011, "  &2"},
+          {kCmdCustom, N_("C&ustom...")}}},
+        {N_("&Difficulty"), false, false,
+         {{1010, N_("  &1  Easy"), true},
+          {1011, "  &2"},  // the bare numbers have nothing to translate
           {1012, "  &3"},
           {1013, "  &4"},
           {1014, "  &5"},
@@ -42,11 +48,12 @@ Menu BuildChessMenu() {
           {1016, "  &7"},
           {1017, "  &8"},
           {1018, "  &9"},
-          {1019, "1&0  Hard"}}},
-        {"&Music", false, false, {{kCmdMusicOn, "Music &On", true}, {kCmdMusicOff, "Music O&ff"}}},
-        {"&Check", true, false, {{kCmdEscapeMoves, "  &Escape Moves..."}}},
-        {"&About", false, true, {{kCmdAbout, "&About..."}}},
+          {1019, N_("1&0  Hard")}}},
+        {N_("&Music"), false, false, {{kCmdMusicOn, N_("Music &On"), true}, {kCmdMusicOff, N_("Music O&ff")}}},
+        {N_("&Check"), true, false, {{kCmdEscapeMoves, N_("  &Escape Moves...")}}},
+        {N_("&About"), false, true, {{kCmdAbout, N_("&About...")}}},
     };
+    // clang-format on
     return m;
 }
 

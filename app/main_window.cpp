@@ -18,6 +18,8 @@
 #include "diag/display_mode.h"
 #include "diag/log.h"
 #include "music/music_state.h"
+#include "platform/files.h"
+#include "platform/translation.h"
 
 namespace talvenor {
 
@@ -87,6 +89,7 @@ bool CreateMainWindow() {
 }
 
 int TalvenorMain(int argc, char** argv) {
+    StartTranslation(FindCatalogueDir(GetExecutableDirectory()));
     const CommandLineAnswer answer = ReadCommandLine(argc, argv);
     if (!answer.bStartGame) {
         std::fputs(answer.output.c_str(), stdout);

@@ -8,6 +8,7 @@
 #include "art/piece_sets.h"
 #include "diag/log.h"
 #include "platform/dialog.h"
+#include "platform/translation.h"
 
 namespace talvenor {
 
@@ -16,23 +17,23 @@ namespace {
 // By set (Animals ... Traditional) and kind (King, Queen, Rook, Bishop, Knight, Pawn).
 // clang-format off
 constexpr const char* kCharacters[kArtSetCount][kKindCount] = {
-    {"Lion", "Tiger", "Rhinoceros", "Bear", "Eagle", "Wolf"},
-    {"Tyrannosaurus Rex", "Anklyosaurus", "Triceratops", "Stegosaurus", "Pteranodon", "Raptor"},
-    {"Tarantula", "Black Widow", "Scorpion", "Praying Mantis", "Bee", "Beetle"},
-    {"Dragon", "Sorceress", "Chimera", "Griffin", "Wyvern", "Skeleton"},
-    {"Phoenix", "Harpy", "Hydra", "Ghost", "Gargoyle", "Zombie"},
-    {"Walrus", "Octopus", "Shark", "Eel", "Ray", "Jellyfish"},
-    {"Whale", "Horseshoe Crab", "Crab", "Starfish", "Sea Horse", "Lobster"},
-    {"Human King", "Human Queen", "Archer on Tower", "Human Bishop", "Human Knight", "Foot Soldier"},
-    {"Cobra", "Komodo Dragon", "Python", "Alligator", "Frog", "Tortoise"},
-    {"King Chess Piece", "Queen Chess Piece", "Rook Chess Piece", "Bishop Chess Piece",
-     "Knight Chess Piece", "Pawn Chess Piece"},
+    {N_("Lion"), N_("Tiger"), N_("Rhinoceros"), N_("Bear"), N_("Eagle"), N_("Wolf")},
+    {N_("Tyrannosaurus Rex"), N_("Anklyosaurus"), N_("Triceratops"), N_("Stegosaurus"), N_("Pteranodon"), N_("Raptor")},
+    {N_("Tarantula"), N_("Black Widow"), N_("Scorpion"), N_("Praying Mantis"), N_("Bee"), N_("Beetle")},
+    {N_("Dragon"), N_("Sorceress"), N_("Chimera"), N_("Griffin"), N_("Wyvern"), N_("Skeleton")},
+    {N_("Phoenix"), N_("Harpy"), N_("Hydra"), N_("Ghost"), N_("Gargoyle"), N_("Zombie")},
+    {N_("Walrus"), N_("Octopus"), N_("Shark"), N_("Eel"), N_("Ray"), N_("Jellyfish")},
+    {N_("Whale"), N_("Horseshoe Crab"), N_("Crab"), N_("Starfish"), N_("Sea Horse"), N_("Lobster")},
+    {N_("Human King"), N_("Human Queen"), N_("Archer on Tower"), N_("Human Bishop"), N_("Human Knight"), N_("Foot Soldier")},
+    {N_("Cobra"), N_("Komodo Dragon"), N_("Python"), N_("Alligator"), N_("Frog"), N_("Tortoise")},
+    {N_("King Chess Piece"), N_("Queen Chess Piece"), N_("Rook Chess Piece"), N_("Bishop Chess Piece"),
+     N_("Knight Chess Piece"), N_("Pawn Chess Piece")},
 };
 // clang-format on
 
 // The Black King's list spells the Insects king its own way.
 constexpr int kInsectsSet = 3;
-constexpr const char* kBlackInsectKing = "Tarancula";
+constexpr const char* kBlackInsectKing = N_("Tarancula");
 
 // OK: Custom takes the check mark from the ten sets, and the store is loaded from the lists.
 void ApplyCustomChoices(Hwnd hdlg) {

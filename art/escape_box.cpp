@@ -8,6 +8,7 @@
 #include "board/board_state.h"
 #include "engine/engine_state.h"
 #include "platform/dialog.h"
+#include "platform/translation.h"
 
 namespace talvenor {
 
@@ -18,17 +19,12 @@ constexpr int kBlackKingPicture = 104;
 constexpr uint32_t kAvailable = 0x000000;
 constexpr uint32_t kUnavailable = 0xC0C0C0;
 
-struct EscapeLine {
-    int32_t x, y;
-    const char* pszText;
-    const int32_t* pFlag;
-};
-
 const EscapeLine kLines[] = {
-    {94, 53, "A piece can block attack.", &bEscapeBlock},
-    {52, 72, "The king can move by taking a piece.", &bEscapeKingTakes},
-    {24, 91, "The king can move on to an unoccupied space.", &bEscapeKingMoves},
-    {59, 111, "A piece can take the attacking piece.", &bEscapeTakeAttacker},
+    // TRANSLATORS: each line is centred in the Hint box and holds 340 pixels at most.
+    {94, 53, N_("A piece can block attack."), &bEscapeBlock},
+    {52, 72, N_("The king can move by taking a piece."), &bEscapeKingTakes},
+    {24, 91, N_("The king can move on to an unoccupied space."), &bEscapeKingMoves},
+    {59, 111, N_("A piece can take the attacking piece."), &bEscapeTakeAttacker},
 };
 
 void PaintEscapeMoves(Hwnd hdlg) {
@@ -41,6 +37,10 @@ void PaintEscapeMoves(Hwnd hdlg) {
 }
 
 }  // namespace
+
+std::span<const EscapeLine> EscapeLines() {
+    return kLines;
+}
 
 intptr_t EscapeMovesDialogProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t) {
     return ClosableBoxProc(kDialogEscapeMoves, PaintEscapeMoves, hdlg, msg, wParam);

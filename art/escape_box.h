@@ -5,10 +5,21 @@
 #define ART_ESCAPE_BOX_H
 
 #include <cstdint>
+#include <span>
 
 #include "platform/window.h"
 
 namespace talvenor {
+
+// One of the four lines: where it is written (client pixels), its English text, and the flag
+// that writes it black instead of grey.
+struct EscapeLine {
+    int32_t x, y;
+    const char* pszText;
+    const int32_t* pFlag;
+};
+// The four lines in the order they are written.
+std::span<const EscapeLine> EscapeLines();
 
 // The box's procedure: paints the kings and the lines from the shown escape flags; closes with
 // OK (1) or Escape (2).

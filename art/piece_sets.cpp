@@ -7,6 +7,7 @@
 #include "diag/log.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
+#include "platform/translation.h"
 
 namespace talvenor {
 
@@ -17,16 +18,16 @@ BitmapPtr hbmHiWh;
 BitmapPtr hbmHiBk;
 
 const ArtSet aArtSets[10] = {
-    {1, kCmdAnimals, "&Animals", "Animal Chess Pieces?", "Anim"},
-    {2, kCmdDinosaurs, "&Dinosaurs", "Dinosaur Chess Pieces?", "Dino"},
-    {3, kCmdInsects, "&Insects", "Insect Chess Pieces?", "Inse"},
-    {4, kCmdMythical1, "&Mythical 1", "Mythical 1 Chess Pieces?", "Myt1"},
-    {5, kCmdMythical2, "M&ythical 2", "Mythical 2 Chess Pieces?", "Myt2"},
-    {6, kCmdOcean1, "&Ocean 1", "Ocean 1 Chess Pieces?", "Oce1"},
-    {7, kCmdOcean2, "O&cean 2", "Ocean 2 Chess Pieces?", "Oce2"},
-    {8, kCmdRealistic, "&Realistic", "Realistic Chess Pieces?", "Real"},
-    {9, kCmdReptiles, "R&eptiles", "Reptiles Chess Pieces?", "Rept"},
-    {10, kCmdTraditional, "&Traditional", "Traditional Chess Pieces?", ""},
+    {1, kCmdAnimals, "&Animals", N_("Animal Chess Pieces?"), "Anim"},
+    {2, kCmdDinosaurs, "&Dinosaurs", N_("Dinosaur Chess Pieces?"), "Dino"},
+    {3, kCmdInsects, "&Insects", N_("Insect Chess Pieces?"), "Inse"},
+    {4, kCmdMythical1, "&Mythical 1", N_("Mythical 1 Chess Pieces?"), "Myt1"},
+    {5, kCmdMythical2, "M&ythical 2", N_("Mythical 2 Chess Pieces?"), "Myt2"},
+    {6, kCmdOcean1, "&Ocean 1", N_("Ocean 1 Chess Pieces?"), "Oce1"},
+    {7, kCmdOcean2, "O&cean 2", N_("Ocean 2 Chess Pieces?"), "Oce2"},
+    {8, kCmdRealistic, "&Realistic", N_("Realistic Chess Pieces?"), "Real"},
+    {9, kCmdReptiles, "R&eptiles", N_("Reptiles Chess Pieces?"), "Rept"},
+    {10, kCmdTraditional, "&Traditional", N_("Traditional Chess Pieces?"), ""},
 };
 
 namespace {

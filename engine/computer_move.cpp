@@ -16,6 +16,7 @@
 #include "engine/legal_moves.h"
 #include "engine/pins.h"
 #include "engine/random_draws.h"
+#include "platform/translation.h"
 #include "rules/rules_state.h"
 
 namespace talvenor {
@@ -285,7 +286,7 @@ int ChooseComputerMove(Hwnd hwnd, const Menu* pMenu) {
     bRecordPinRay = 0;
     nSlot = ChooseFirstLegalMove("No phase chose a move");
     if (nSlot >= 0) return nSlot;
-    MessageBox(hwnd, "Stalemate!", "GAME OVER!", kMbOk | kMbIconExclamation);
+    MessageBox(hwnd, N_("Stalemate!"), N_("GAME OVER!"), kMbOk | kMbIconExclamation);
     bGameOver = 1;
     PostMessage(hwnd, kWmCommand, kCmdRestartGame, 1);
     return -1;

@@ -17,6 +17,7 @@
 #include "engine/directions.h"
 #include "engine/engine_state.h"
 #include "engine/legal_moves.h"
+#include "platform/translation.h"
 #include "rules/en_passant.h"
 #include "rules/promotion.h"
 #include "rules/rules_state.h"
@@ -115,14 +116,15 @@ void ComputerTurn(Menu* pMenu, Hwnd hwnd) {
         if (nComputerSlot < 0)
             nComputerSlot = ChooseFirstLegalMove("No test found a way out of check");
         if (nComputerSlot < 0) {
-            MessageBox(hwnd, "The black king is in checkmate!", "GAME OVER!",
+            MessageBox(hwnd, N_("The black king is in checkmate!"), N_("GAME OVER!"),
                        kMbOk | kMbIconExclamation);
             bGameOver = 1;
             PostMessage(hwnd, kWmCommand, kCmdRestartGame, 1);
             return;
         }
         bBlackWasChecked = 1;
-        MessageBox(hwnd, "The black king is in check!", "Check", kMbOk | kMbIconExclamation);
+        MessageBox(hwnd, N_("The black king is in check!"), N_("Check"),
+                   kMbOk | kMbIconExclamation);
     } else {
         nComputerSlot = ChooseComputerMove(hwnd, pMenu);
         nLastComputerSlot = nComputerSlot;

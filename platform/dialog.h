@@ -60,6 +60,7 @@ using DialogProc = intptr_t (*)(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intpt
 // Low word horizontal, high word vertical dialog base unit (8 x 16).
 uint32_t GetDialogBaseUnits();
 // Runs a modal dialog from the template; returns the EndDialog value, -1 when it cannot be made.
+// Its texts and those of its lists are English: the Qt backend shows them translated.
 intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd owner,
                                 DialogProc proc, intptr_t param);
 // Ends the dialog's modal loop with this result once the procedure returns.

@@ -14,7 +14,7 @@ namespace talvenor {
 
 struct MenuItem {
     uint32_t nId = 0;       // 0 for a separator
-    std::string text;       // with its mnemonic ampersand
+    std::string text;       // English, with its mnemonic ampersand (shown translated)
     bool bChecked = false;
     bool bGrayed = false;
     bool IsSeparator() const { return nId == 0; }

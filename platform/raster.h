@@ -101,7 +101,8 @@ struct Font {
     bool bBold = false;
 };
 
-// Writes text with its top-left corner at (x, y) in the given colour; the backend renders it.
+// Writes text with its top-left corner at (x, y) in the given colour; the backend renders it (the
+// Qt one in the user's language, a translation centred on the English text's place).
 bool TextOut(Dc& dc, int32_t x, int32_t y, const std::string& text, uint32_t color,
              const Font* pFont);
 // Draws a one-pixel frame inside r in the given colour.

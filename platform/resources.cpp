@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/resource_pack.h"
+#include "platform/translation.h"
 
 namespace talvenor {
 
@@ -98,6 +99,14 @@ BitmapPtr DecodeBmp(std::span<const uint8_t> b) {
     return pBitmap;
 }
 
-BitmapPtr LoadBitmap(std::string_view name) { return DecodeBmp(FindResource(name)); }
+BitmapPtr LoadBitmap(std::string_view name) {
+    const std::string language = CatalogueLanguage();
+    if (!language.empty()) {
+        const std::span<const uint8_t> translated =
+            FindResource(std::string(name) + "@" + language);
+        if (!translated.empty()) return DecodeBmp(translated);
+    }
+    return DecodeBmp(FindResource(name));
+}
 
 }  // namespace talvenor

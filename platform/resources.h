@@ -14,7 +14,8 @@ namespace talvenor {
 
 // The raw bytes of a resource, empty when no resource has that name.
 std::span<const uint8_t> FindResource(std::string_view name);
-// A fresh copy of a bitmap resource; null when the name is unknown or the data is not a bitmap.
+// A fresh copy of a bitmap resource, the copy drawn for the user's language ("<name>@<language>")
+// where there is one; null when the name is unknown or the data is not a bitmap.
 BitmapPtr LoadBitmap(std::string_view name);
 // Decodes an uncompressed 24- or 32-bit BMP file; null when the bytes are not one.
 BitmapPtr DecodeBmp(std::span<const uint8_t> bytes);

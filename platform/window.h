@@ -143,6 +143,7 @@ constexpr int kIdYes = 6;
 constexpr int kIdNo = 7;
 
 // Shows a modal message box owned by hwnd; returns the button pressed (kIdYes, kIdNo, kIdOk).
+// Text and caption are English: the Qt backend shows them in the user's language.
 int MessageBox(Hwnd hwnd, const std::string& text, const std::string& caption, uint32_t style);
 
 }  // namespace talvenor

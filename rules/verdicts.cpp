@@ -12,6 +12,7 @@
 #include "engine/escapes.h"
 #include "engine/legal_moves.h"
 #include "engine/pins.h"
+#include "platform/translation.h"
 #include "rules/rules_state.h"
 #include "rules/undo.h"
 
@@ -20,8 +21,8 @@ namespace talvenor {
 namespace {
 
 constexpr uint32_t kVerdictStyle = kMbOk | kMbIconExclamation;
-constexpr const char* kCheckCaption = "Check";
-constexpr const char* kGameOverCaption = "GAME OVER!";
+constexpr const char* kCheckCaption = N_("Check");
+constexpr const char* kGameOverCaption = N_("GAME OVER!");
 
 // One king's verdict: how it is measured and what is said about it.
 struct KingVerdict {
@@ -42,18 +43,18 @@ const KingVerdict kWhiteKing{true,
                              IsWhiteKingAttacked,
                              FindWhiteEscapes,
                              abWhiteEscape,
-                             "Cannot make that move.  Your white king is in check!",
-                             "The white king is in check!",
-                             "The white king is in checkmate!"};
+                             N_("Cannot make that move.  Your white king is in check!"),
+                             N_("The white king is in check!"),
+                             N_("The white king is in checkmate!")};
 const KingVerdict kBlackKing{false,
                              bBlackInCheck,
                              bBlackWasChecked,
                              IsBlackKingAttacked,
                              FindBlackEscapes,
                              abBlackEscape,
-                             "Cannot make that move.  Your black king is in check!",
-                             "The black king is in check!",
-                             "The black king is in checkmate!"};
+                             N_("Cannot make that move.  Your black king is in check!"),
+                             N_("The black king is in check!"),
+                             N_("The black king is in checkmate!")};
 
 void Say(Hwnd hwnd, const char* pszText, const char* pszCaption) {
     MessageBox(hwnd, pszText, pszCaption, kVerdictStyle);
@@ -201,8 +202,8 @@ void JudgeMateAndStalemate(Hwnd hwnd, Menu*) {
     }
     const bool bStuck = !HasLegalMove(bWhite);
     if (bStuckByWalk != bStuck) WriteLog("The stalemate search and the legality test disagree");
-    if (bStuck) EndGame(hwnd, "Stalemate!", !bWhite);
-    if (InsufficientMaterial()) EndGame(hwnd, "Stalemate!", !bWhite);
+    if (bStuck) EndGame(hwnd, N_("Stalemate!"), !bWhite);
+    if (InsufficientMaterial()) EndGame(hwnd, N_("Stalemate!"), !bWhite);
 }
 
 bool InsufficientMaterial() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Modal dialogs run from template bytes on QDialog: controls by class name, a white paint surface
 // under them, the dialog procedure's messages, the keyboard rules, geometry on the virtual screen,
-// fonts and combo boxes.
+// fonts and combo boxes; every text shown in the user's language.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,6 +17,7 @@
 #include "platform/dialog.h"
 #include "platform/qt/qt_host.h"
 #include "platform/resources.h"
+#include "platform/translation.h"
 
 namespace talvenor {
 
@@ -112,8 +113,8 @@ class DialogWindow : public QDialog {
             }
             default:
                 // A button's mnemonic letter presses it without Alt, as dialog users expect.
-                if ((e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && e->text().size() == 1 &&
-                    e->text()[0].isLetterOrNumber()) {
+                if ((e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier &&
+                    e->text().size() == 1 && e->text()[0].isLetterOrNumber()) {
                     const QString mnemonic = QStringLiteral("&") + e->text().toLower();
                     for (QPushButton* button : findChildren<QPushButton*>()) {
                         if (button->isEnabled() && button->text().toLower().contains(mnemonic)) {
@@ -168,9 +169,10 @@ class GroupFrame : public QWidget {
 };
 
 QWidget* MakeButton(const DialogItemLayout& item, Hwnd hdlg, DialogWindow* dlg, QWidget* parent) {
-    const QString text = QString::fromStdString(item.text);
+    const QString text = QString::fromStdString(Translate(item.text));
     if ((item.nStyle & kButtonTypeMask) == kBsGroupBox) {
         auto* box = new GroupFrame(text, parent);
+        box->setAccessibleName(text);  // a frame drawn by hand tells no one its title otherwise
         // Group boxes frame controls created before them: keep them underneath and let the
         // mouse through.
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -230,7 +232,7 @@ QWidget* MakeStatic(const DialogItemLayout& item, QWidget* parent) {
     label->setPalette(WhitePalette(label->palette()));
     label->setAutoFillBackground(true);
     label->setTextFormat(Qt::RichText);
-    label->setText(MnemonicHtml(item.text));
+    label->setText(MnemonicHtml(Translate(item.text)));
     label->setWordWrap(true);
     label->setAlignment((type == kSsCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     return label;
@@ -331,7 +333,7 @@ intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd own
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QWidget* parent = owner != nullptr ? owner->frame.data() : nullptr;
     QPointer<DialogWindow> dlg = new DialogWindow(hdlg.get(), parent, flags);
-    dlg->setWindowTitle(QString::fromStdString(layout.title));
+    dlg->setWindowTitle(QString::fromStdString(Translate(layout.title)));
     dlg->setFixedSize(nWidth + 2 * nBorder, nHeight + 2 * nBorder);
     QPalette framePalette = dlg->palette();
     framePalette.setColor(QPalette::Window, nBorder ? Qt::black : Qt::white);
@@ -427,7 +429,7 @@ void ComboResetContent(Hwnd hdlg, int nId) {
 }
 
 void ComboAddString(Hwnd hdlg, int nId, const std::string& text) {
-    if (QComboBox* c = Combo(hdlg, nId)) c->addItem(QString::fromStdString(text));
+    if (QComboBox* c = Combo(hdlg, nId)) c->addItem(QString::fromStdString(Translate(text)));
 }
 
 void ComboSetCurSel(Hwnd hdlg, int nId, int nIndex) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The native menu bar as a mirror of the menu model: built from it, brought back in step with it
-// on every DrawMenuBar and before a popup opens; triggered items become kWmCommand.
+// on every DrawMenuBar and before a popup opens, its texts in the user's language; triggered items
+// become kWmCommand.
 #include <QAction>
 #include <QEvent>
 #include <QKeySequence>
@@ -12,6 +13,7 @@
 
 #include "platform/menu.h"
 #include "platform/qt/qt_host.h"
+#include "platform/translation.h"
 
 namespace talvenor::qt {
 
@@ -27,6 +29,11 @@ class RightJustifyStyle : public QProxyStyle {
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 };
+
+// A text of the model as the bar shows it, in the user's language.
+QString Shown(const std::string& english) {
+    return QString::fromStdString(Translate(english));
+}
 
 }  // namespace
 
@@ -53,7 +60,7 @@ class MenuMirror : public QObject {
         const std::vector<MenuPopup>& popups = hwnd->pMenu->popups;
         for (size_t p = 0; p < popups.size(); ++p) {
             QMenu* menu = menus[p];
-            menu->setTitle(QString::fromStdString(popups[p].text));
+            menu->setTitle(Shown(popups[p].text));
             menu->menuAction()->setEnabled(!popups[p].bGrayed);
             for (size_t i = 0; i < popups[p].items.size(); ++i) {
                 const MenuItem& item = popups[p].items[i];
@@ -79,7 +86,7 @@ class MenuMirror : public QObject {
     // An item is checkable only while checked, so unchecked items show no empty box. Its
     // accelerator's keys are shown beside it; the accelerator itself acts on them.
     void Show(QAction* action, const MenuItem& item) {
-        action->setText(QString::fromStdString(item.text));
+        action->setText(Shown(item.text));
         action->setCheckable(item.bChecked);
         action->setChecked(item.bChecked);
         action->setEnabled(!item.bGrayed);
@@ -108,7 +115,7 @@ class MenuMirror : public QObject {
         for (const MenuPopup& popup : hwnd->pMenu->popups) {
             if (popup.bRightJustify && !bRight) bar->addSeparator();
             bRight = bRight || popup.bRightJustify;
-            QMenu* menu = bar->addMenu(QString::fromStdString(popup.text));
+            QMenu* menu = bar->addMenu(Shown(popup.text));
             menu->menuAction()->setEnabled(!popup.bGrayed);
             QObject::connect(menu, &QMenu::aboutToShow, this, [this] {
                 LoseMouse();

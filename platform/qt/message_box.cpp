@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Modal message boxes on QMessageBox: Yes/No with the question icon, OK with the warning icon.
+// Modal message boxes on QMessageBox: Yes/No with the question icon, OK with the warning icon,
+// texts and buttons in the user's language.
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "platform/qt/qt_host.h"
+#include "platform/translation.h"
 
 namespace talvenor {
 
@@ -29,13 +31,24 @@ QMessageBox::Icon IconFor(uint32_t style) {
     }
 }
 
+// Gives a standard button the catalogue's text for it; Qt's own English text stays otherwise.
+void TranslateButton(QMessageBox& box, QMessageBox::StandardButton which, const char* pszEnglish) {
+    QAbstractButton* button = box.button(which);
+    const std::string text = Translate(pszEnglish);
+    if (button != nullptr && text != pszEnglish) button->setText(QString::fromStdString(text));
+}
+
 }  // namespace
 
 int MessageBox(Hwnd hwnd, const std::string& text, const std::string& caption, uint32_t style) {
     const bool bYesNo = (style & kMbTypeMask) == kMbYesNo;
     QWidget* owner = hwnd != nullptr ? hwnd->frame.data() : nullptr;
-    QMessageBox box(IconFor(style), QString::fromStdString(caption), QString::fromStdString(text),
+    QMessageBox box(IconFor(style), QString::fromStdString(Translate(caption)),
+                    QString::fromStdString(Translate(text)),
                     bYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+    TranslateButton(box, QMessageBox::Yes, N_("&Yes"));
+    TranslateButton(box, QMessageBox::No, N_("&No"));
+    TranslateButton(box, QMessageBox::Ok, N_("OK"));
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);

@@ -129,6 +129,15 @@ QRect MainClientGlobalRect();
 
 // The Qt font for a Font (null: the application font), with a substitute for a missing face.
 QFont MakeQFont(const Font* pFont);
+// Where TextOut writes a text at (x, y): the text in the user's language, its font, its baseline
+// and the pixels it covers.
+struct TextPlace {
+    QString text;
+    QFont font;
+    QPoint baseline;
+    QRect rect;
+};
+TextPlace PlaceText(int32_t x, int32_t y, const std::string& text, const Font* pFont);
 // Surface pixels at a device pixel ratio: device pixel n shows surface pixel floor(n / ratio).
 // The surface pixel a device pixel shows.
 int SurfaceOfDevice(int nDevice, qreal ratio);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text on bitmaps through QPainter, the font mapping behind it, and the bitmap-to-image
-// conversions the window and dialog code share.
+// Text on bitmaps through QPainter in the user's language, the font mapping behind it, and the
+// bitmap-to-image conversions the window and dialog code share.
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -10,13 +10,15 @@
 
 #include "platform/qt/qt_host.h"
 #include "platform/resources.h"
+#include "platform/translation.h"
 
 namespace talvenor {
 
 namespace {
 
-// The installed family closest to the face: the face itself, its family without a style word,
-// then a metric-compatible or common sans face.
+// The installed family closest to the face: the face of the user's language where the Latin
+// faces lack its script, the face itself, its family without a style word, then a
+// metric-compatible or common sans face.
 QString ResolveFamily(const std::string& face) {
     QString wanted = QString::fromStdString(face).trimmed();
     for (const char* style : {" Bold", " Italic", " Regular"}) {
@@ -25,6 +27,8 @@ QString ResolveFamily(const std::string& face) {
     }
     const QStringList families = QFontDatabase::families();
     auto has = [&families](const QString& f) { return families.contains(f, Qt::CaseInsensitive); };
+    const QString language = QString::fromUtf8(LanguageFace(CatalogueLanguage()));
+    if (!language.isEmpty() && has(language)) return language;
     if (!wanted.isEmpty() && has(wanted)) return wanted;
     for (const char* substitute : {"Liberation Sans", "DejaVu Sans", "Arial"}) {
         if (has(QLatin1String(substitute))) return QLatin1String(substitute);
@@ -70,6 +74,24 @@ QPixmap TransparentPixmap(const std::string& name) {
     return bmp ? TransparentPixmap(*bmp) : QPixmap();
 }
 
+TextPlace PlaceText(int32_t x, int32_t y, const std::string& text, const Font* pFont) {
+    TextPlace place;
+    place.font = MakeQFont(pFont);
+    // Text is drawn again over itself on every paint; without smoothing that changes nothing.
+    place.font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(place.font);
+    const QString english = QString::fromStdString(text);
+    place.text = QString::fromStdString(Translate(text));
+    // The lines written this way are centred where they stand: so is their translation.
+    if (place.text != english)
+        x += (metrics.horizontalAdvance(english) - metrics.horizontalAdvance(place.text)) / 2;
+    place.baseline = QPoint(x, y + metrics.ascent());
+    const QRect ink = metrics.boundingRect(place.text).translated(place.baseline);
+    const QRect cell(x, y, metrics.horizontalAdvance(place.text), metrics.height());
+    place.rect = ink | cell;
+    return place;
+}
+
 }  // namespace qt
 
 bool TextOut(Dc& dc, int32_t x, int32_t y, const std::string& text, uint32_t color,
@@ -78,22 +100,16 @@ bool TextOut(Dc& dc, int32_t x, int32_t y, const std::string& text, uint32_t col
     if (pTarget == nullptr || pTarget->Empty()) return false;
     if (text.empty()) return true;
 
-    QFont font = qt::MakeQFont(pFont);
-    // Text is drawn again over itself on every paint; without smoothing that changes nothing.
-    font.setStyleStrategy(QFont::NoAntialias);
-    const QString s = QString::fromStdString(text);
-    const QFontMetrics metrics(font);
-    const QRect ink = metrics.boundingRect(s).translated(x, y + metrics.ascent());
-    const QRect cell(x, y, metrics.horizontalAdvance(s), metrics.height());
-    const QRect touched = (ink | cell) & QRect(0, 0, pTarget->Width(), pTarget->Height());
+    const qt::TextPlace place = qt::PlaceText(x, y, text, pFont);
+    const QRect touched = place.rect & QRect(0, 0, pTarget->Width(), pTarget->Height());
 
     QImage image(reinterpret_cast<uchar*>(pTarget->Data()), pTarget->Width(), pTarget->Height(),
                  pTarget->Width() * 4, QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        painter.setFont(font);
+        painter.setFont(place.font);
         painter.setPen(QColor::fromRgb(QRgb(color | 0xFF000000u)));
-        painter.drawText(QPoint(x, y + metrics.ascent()), s);
+        painter.drawText(place.baseline, place.text);
     }
     if (touched.isEmpty()) return true;
     // QPainter writes opaque pixels; the bitmaps keep their top byte clear.

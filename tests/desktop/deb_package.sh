@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder and checks it without installing it: its name,
 # its control fields (the libraries found by shlibdeps, the soundfont, the font, the synthesizer's
-# libraries loaded at run time), and the same tree as an install holds, under /usr, owned by
-# root, with the menu entry and man page written for /usr; and lintian's verdict on it.
+# libraries loaded at run time; Qt's Wayland backend and the faces of the Japanese and Chinese texts
+# recommended), and the
+# same tree as an install holds, under /usr, owned by root, with the menu entry and man page
+# written for /usr; and lintian's verdict on it.
 # $1: the build folder, $2: the version, $3: the desktop id, $4: 1 when the build composes chess.mid.
 set -euo pipefail
 source "$(dirname "$0")/lib/tree.bash"
@@ -25,7 +27,8 @@ for want in "timgm6mb-soundfont" "fonts-liberation2" "libfluidsynth3" "libsdl2-2
     "libqt6widgets6 (>=" "libqt6gui6 (>=" "libc6 (>="; do
     [[ "$depends" == *"$want"* ]] || fail "Depends lacks $want: $depends"
 done
-[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "qt6-wayland, fonts-ipafont-gothic, fonts-wqy-microhei" ] ||
+    fail "Recommends: $(field Recommends)"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"
 
 # The files under /usr are exactly an install's tree; every entry belongs to root, directories

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into scratch folders (DESTDIR) under several prefixes and checks the tree:
-# exactly the expected files, a valid menu entry and metainfo naming that prefix, the theme icons
-# drawn from the game's own icon, a man page that formats cleanly.
+# exactly the expected files, a valid menu entry and metainfo naming that prefix with their fields
+# translated, the catalogues the installed program finds, the theme icons drawn from the game's
+# own icon, a man page that formats cleanly.
 # $1: the build folder, $2: the version, $3: the desktop id, $4: 1 when the build composes chess.mid.
 set -euo pipefail
 here=$(dirname "$0")
@@ -50,14 +51,25 @@ done
 # The rest once, in the first tree.
 ROOT="$scratch/1/usr/local"
 [ -x "$ROOT/games/talvenor" ] || fail "the executable is not executable"
+help=$(env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE=de "$ROOT/games/talvenor" --help | head -n1)
+[ "$help" = "Aufruf: talvenor [--help | --version]" ] || fail "the installed program's German --help: $help"
 entry="$ROOT/share/applications/$id.desktop"
 for key in "Name=Talvenor" "GenericName=Chess" "Categories=Game;BoardGame;" "Icon=$id" \
     "StartupWMClass=talvenor"; do
     grep -qxF "$key" "$entry" || fail "$entry has no line $key"
 done
 grep -q '^Comment=.' "$entry" && grep -q '^Keywords=.*chess' "$entry" || fail "$entry: Comment or Keywords"
+# The translated fields beside the English ones, German and Japanese for all.
+for key in "GenericName[de]=Schach" "GenericName[ja]=チェス" "Keywords[de]=Schach;Brettspiel;Strategie;Figuren;"; do
+    grep -qxF "$key" "$entry" || fail "$entry has no line $key"
+done
+grep -q '^Comment\[ja\]=.' "$entry" || fail "$entry has no Japanese Comment"
 metainfo="$ROOT/share/metainfo/$id.metainfo.xml"
 grep -qF "<id>$id</id>" "$metainfo" || fail "$metainfo: id is not $id"
+for language in de ja; do
+    grep -q "<summary xml:lang=\"$language\">" "$metainfo" && grep -q "<p xml:lang=\"$language\">" "$metainfo" ||
+        fail "$metainfo has no summary or description in $language"
+done
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "$metainfo does not launch $id.desktop"
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "$metainfo has no release $version"

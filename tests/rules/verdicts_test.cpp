@@ -58,16 +58,8 @@ const RefusedMove kRefusals[] = {
      "........"
      ".......k",
      false, 32, 24, "Cannot make that move.  Your white king is in check!"},
-    {"PinnedBlackBishopTakesOffTheLine",
-     "........"
-     "........"
-     "...N...."
-     "........"
-     "K..R.b.k"
-     "........"
-     "........"
-     "........",
-     true, 37, 19, "Cannot make that move.  Your black king is in check!"},
+    {"PinnedBlackBishopTakesOffTheLine", kPinnedBlackBishop, true, 37, 19,
+     "Cannot make that move.  Your black king is in check!"},
     // Qd5xd1 would mate White on its back rank, but it bares the black king to the bishop on
     // a2: the move is refused, and nothing is said of the white king.
     {"BlackMoveIntoCheckThatSeemsToMateWhite",
@@ -261,36 +253,9 @@ struct GameEnd {
 };
 
 const GameEnd kEnds[] = {
-    {"WhiteCheckmated",
-     "..r....."
-     "........"
-     "........"
-     ".P......"
-     "KP.....k"
-     ".P......"
-     "........"
-     "........",
-     true, 2, 0, "The white king is in checkmate!", 0},
-    {"BlackCheckmated",
-     "......R."
-     "........"
-     "........"
-     "......p."
-     "K.....pk"
-     "......p."
-     "........"
-     "........",
-     false, 6, 7, "The black king is in checkmate!", 1},
-    {"WhiteStalemated",
-     "K......."
-     "........"
-     "........"
-     "..q....."
-     "........"
-     "........"
-     "........"
-     ".......k",
-     true, 26, 10, "Stalemate!", 0},
+    {"WhiteCheckmated", kBeforeWhiteMated, true, 2, 0, "The white king is in checkmate!", 0},
+    {"BlackCheckmated", kBeforeBlackMated, false, 6, 7, "The black king is in checkmate!", 1},
+    {"WhiteStalemated", kBeforeWhiteStalemated, true, 26, 10, "Stalemate!", 0},
     {"BlackStalemated",
      ".......k"
      "........"

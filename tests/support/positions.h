@@ -77,6 +77,51 @@ constexpr const char* kRookAndKnight =
     "........"
     "........";
 
+// The black bishop on 37 is pinned to its king on 39 by the white rook on 35; taking the white
+// knight on 19 would leave the line.
+constexpr const char* kPinnedBlackBishop =
+    "........"
+    "........"
+    "...N...."
+    "........"
+    "K..R.b.k"
+    "........"
+    "........"
+    "........";
+
+// Black's rook on 2 goes to 0 and mates the white king on 32, walled in by its own pawns.
+constexpr const char* kBeforeWhiteMated =
+    "..r....."
+    "........"
+    "........"
+    ".P......"
+    "KP.....k"
+    ".P......"
+    "........"
+    "........";
+
+// White's rook on 6 goes to 7 and mates the black king on 39, walled in by its own pawns.
+constexpr const char* kBeforeBlackMated =
+    "......R."
+    "........"
+    "........"
+    "......p."
+    "K.....pk"
+    "......p."
+    "........"
+    "........";
+
+// Black's queen on 26 goes to 10 and leaves the white king on 0 no move, not in check.
+constexpr const char* kBeforeWhiteStalemated =
+    "K......."
+    "........"
+    "........"
+    "..q....."
+    "........"
+    "........"
+    "........"
+    ".......k";
+
 }  // namespace talvenor
 
 #endif  // TESTS_SUPPORT_POSITIONS_H

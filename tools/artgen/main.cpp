@@ -17,6 +17,7 @@
 #include "pack_writer.h"
 #include "piece_drawing.h"
 #include "pixel_figure.h"
+#include "platform/translation.h"
 #include "scenery.h"
 
 namespace {
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     parser.addOption(
         {"preview", "Draw the listed icons (comma separated) large into a PNG.", "refs"});
     parser.addOption({"desktop-icons", "Also write the desktop's theme icons here.", "dir"});
+    parser.addOption({"locale-dir", "The translation catalogues, for the pictures' words.", "dir"});
+    parser.addOption({"languages",
+                      "Also draw the pictures with words in these languages (comma separated).",
+                      "list"});
     parser.process(app);
     const QString outDir = parser.value("out");
     if (outDir.isEmpty()) {
@@ -82,9 +87,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    artgen::NamedImages all = artgen::DrawScenery(icons);
+    // The English pictures whatever the locale of the build says.
+    const std::string localeDir = parser.value("locale-dir").toStdString();
+    talvenor::UseLanguage(localeDir, "");
+    QStringList problems;
+    artgen::NamedImages all = artgen::DrawScenery(icons, problems);
     const artgen::NamedImages pieces = DrawAllPieces(icons);
     all.insert(all.end(), pieces.begin(), pieces.end());
+    for (const QString& language : parser.value("languages").split(',', Qt::SkipEmptyParts)) {
+        if (!talvenor::UseLanguage(localeDir, language.toStdString())) {
+            std::fprintf(stderr, "artgen: cannot translate into %s\n", qPrintable(language));
+            return 1;
+        }
+        const artgen::NamedImages worded = artgen::DrawTranslatedScenery(icons, language, problems);
+        all.insert(all.end(), worded.begin(), worded.end());
+    }
+    talvenor::UseLanguage(localeDir, "");
+    if (!problems.isEmpty()) {
+        problems.removeDuplicates();
+        std::fprintf(stderr, "artgen: words that do not fit: %s\n",
+                     qPrintable(problems.join("; ")));
+        return 1;
+    }
 
     artgen::PackWriter pack;
     std::map<QString, QImage> byName;

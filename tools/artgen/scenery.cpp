@@ -4,6 +4,7 @@
 #include "scenery.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include "characters.h"
 #include "desktop_icons.h"
 #include "piece_drawing.h"
+#include "platform/translation.h"
 
 namespace artgen {
 
@@ -120,16 +122,56 @@ QFont Font(const char* family, int pixels, bool bold) {
     return f;
 }
 
+// The words of the pictures in the language being drawn: each English text's translation, in the
+// language's own face where the pictures' faces lack its script. A text that does not fit its
+// place, at the smallest size it may take, is added to the problems.
+class Wording {
+  public:
+    Wording(const QString& language, QStringList& problems)
+        : language(language),
+          face(talvenor::LanguageFace(language.toStdString())),
+          problems(problems) {}
+
+    QString Text(const char* pszEnglish) {
+        const QString text = QString::fromStdString(talvenor::Translate(pszEnglish));
+        if (text != QString::fromUtf8(pszEnglish)) ++nTranslated;
+        return text;
+    }
+    QFont Face(const char* pszFamily, int nPixels, bool bBold) const {
+        if (!face.isEmpty() && !QFontDatabase::hasFamily(face))
+            problems << QString("the face %1 of %2 is not installed").arg(face, language);
+        return Font(face.isEmpty() ? pszFamily : qPrintable(face), nPixels, bBold);
+    }
+    void Fits(const QFont& f, const QString& text, int nWidth) const {
+        const int n = QFontMetrics(f).horizontalAdvance(text);
+        if (n > nWidth)
+            problems << QString("\"%1\" (%2) is %3 pixels wide, %4 at most")
+                            .arg(text, language)
+                            .arg(n)
+                            .arg(nWidth);
+    }
+    // How many texts came out translated so far.
+    int Translated() const { return nTranslated; }
+
+  private:
+    QString language;
+    QString face;
+    QStringList& problems;
+    int nTranslated = 0;
+};
+
 // A caption on the strip's ground, at the largest size that fits.
-QImage Caption(const QString& text) {
+QImage Caption(Wording& w, const char* pszEnglish) {
+    const QString text = w.Text(pszEnglish);
     QImage img(kCaptionW, kCaptionH, QImage::Format_RGB32);
     img.fill(kCaptionGround);
     QPainter p(&img);
-    QFont f = Font("DejaVu Sans Condensed", 11, true);
+    QFont f = w.Face("DejaVu Sans Condensed", 11, true);
     for (int px = 11; px > 7; --px) {
         f.setPixelSize(px);
         if (QFontMetrics(f).horizontalAdvance(text) <= kCaptionW - 4) break;
     }
+    w.Fits(f, text, kCaptionW - 4);
     p.setFont(f);
     p.setPen(QColor(kCaptionText));
     p.drawText(QRect(0, -1, kCaptionW, kCaptionH + 1), Qt::AlignCenter, text);
@@ -265,7 +307,7 @@ QImage ProgramIcon(const IconLibrary& icons) {
     return img;
 }
 
-QImage IntroPicture(const IconLibrary& icons) {
+QImage IntroPicture(const IconLibrary& icons, Wording& w) {
     QImage img(320, 200, QImage::Format_RGB32);
     {
         QPainter p(&img);
@@ -312,36 +354,66 @@ QImage IntroPicture(const IconLibrary& icons) {
     p.drawText(title.translated(2, 2), Qt::AlignCenter, "TALVENOR");
     p.setPen(QColor(240, 204, 120));
     p.drawText(title, Qt::AlignCenter, "TALVENOR");
-    p.setFont(Font("DejaVu Serif", 13, false));
+    const QString tagline = w.Text(N_("a game of chess"));
+    p.setFont(w.Face("DejaVu Serif", 13, false));
+    w.Fits(p.font(), tagline, 320 - 8);
     p.setPen(QColor(200, 190, 220));
-    p.drawText(QRect(0, 68, 320, 20), Qt::AlignCenter, "a game of chess");
+    p.drawText(QRect(0, 68, 320, 20), Qt::AlignCenter, tagline);
     return img;
 }
 
-QImage CopyrightPicture() {
+QImage CopyrightPicture(Wording& w) {
     QImage img(320, 50, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(QColor(20, 20, 20));
-    p.setFont(Font("DejaVu Sans", 13, true));
-    p.drawText(QRect(0, 4, 320, 20), Qt::AlignCenter,
-               QString::fromUtf8("\u00A9 2026 The Talvenor developers"));
-    const QString credit = "Piece icons: game-icons.net (CC BY 3.0) and Fluent Emoji (MIT)";
-    QFont f = Font("DejaVu Sans", 10, false);
+    const QString copyright = w.Text(N_("\u00A9 2026 The Talvenor developers"));
+    p.setFont(w.Face("DejaVu Sans", 13, true));
+    w.Fits(p.font(), copyright, 312);
+    p.drawText(QRect(0, 4, 320, 20), Qt::AlignCenter, copyright);
+    const QString credit =
+        w.Text(N_("Piece icons: game-icons.net (CC BY 3.0) and Fluent Emoji (MIT)"));
+    QFont f = w.Face("DejaVu Sans", 10, false);
     for (int px = 10; px > 7; --px) {
         f.setPixelSize(px);
         if (QFontMetrics(f).horizontalAdvance(credit) <= 312) break;
     }
+    w.Fits(f, credit, 312);
     p.setFont(f);
     p.setPen(QColor(70, 70, 70));
     p.drawText(QRect(0, 26, 320, 18), Qt::AlignCenter, credit);
     return img;
 }
 
+// The pictures with words in them, in the wording's language; only the ones it translates unless
+// every one is wanted.
+NamedImages WordedPictures(const IconLibrary& icons, Wording& w, bool bEvery) {
+    NamedImages out;
+    auto add = [&](const char* pszName, auto draw) {
+        const int nBefore = w.Translated();
+        QImage image = draw();
+        if (bEvery || w.Translated() > nBefore) out.push_back({pszName, image});
+    };
+    add("Txt_HVC", [&] { return Caption(w, N_("Human vs Computer")); });
+    add("Txt_HVH", [&] { return Caption(w, N_("Human vs Human")); });
+    add("Txt_SUB", [&] { return Caption(w, N_("Set Up Board")); });
+    add("IntroScr", [&] { return IntroPicture(icons, w); });
+    add("CopyrightScr", [&] { return CopyrightPicture(w); });
+    return out;
+}
+
 }  // namespace
 
-NamedImages DrawScenery(const IconLibrary& icons) {
+NamedImages DrawTranslatedScenery(const IconLibrary& icons, const QString& language,
+                                  QStringList& problems) {
+    Wording w(language, problems);
+    NamedImages out = WordedPictures(icons, w, false);
+    for (auto& [name, image] : out) name += "@" + language;
+    return out;
+}
+
+NamedImages DrawScenery(const IconLibrary& icons, QStringList& problems) {
     const QImage darkTile = Tile(0x7A4A26, 0xA8703E, 31);
     const QImage lightTile = Tile(0xDCBE8C, 0xF2DCB0, 37);
     NamedImages out;
@@ -350,15 +422,12 @@ NamedImages DrawScenery(const IconLibrary& icons) {
     out.push_back({"WhiteTile", lightTile});
     out.push_back({"HiBk", Highlighted(darkTile, 0xE8A020)});
     out.push_back({"HiWh", Highlighted(lightTile, 0xFFD860)});
-    out.push_back({"Txt_HVC", Caption("Human vs Computer")});
-    out.push_back({"Txt_HVH", Caption("Human vs Human")});
-    out.push_back({"Txt_SUB", Caption("Set Up Board")});
     out.push_back({"DotPattern", DotPattern()});
     out.push_back({"WhCursor", Cursor(0xFFFFFF, 0x000000)});
     out.push_back({"BKCursor", Cursor(0x000000, 0xFFFFFF)});
     out.push_back({"ChessIcon", ProgramIcon(icons)});
-    out.push_back({"IntroScr", IntroPicture(icons)});
-    out.push_back({"CopyrightScr", CopyrightPicture()});
+    Wording english("", problems);
+    for (auto& named : WordedPictures(icons, english, true)) out.push_back(std::move(named));
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,13 @@ namespace artgen {
 
 using NamedImages = std::vector<std::pair<QString, QImage>>;
 
-// Every scenery bitmap under its resource name.
-NamedImages DrawScenery(const IconLibrary& icons);
+// Every scenery bitmap under its resource name, the words in the English pictures in English.
+// Adds to problems every text too wide for its place.
+NamedImages DrawScenery(const IconLibrary& icons, QStringList& problems);
+// The pictures whose words the catalogue in use translates, drawn in that language and named
+// "<name>@<language>". Adds to problems every text too wide for its place.
+NamedImages DrawTranslatedScenery(const IconLibrary& icons, const QString& language,
+                                  QStringList& problems);
 
 }  // namespace artgen
 

@@ -19,6 +19,9 @@ expected_tree() {
             echo "share/icons/hicolor/${size}x${size}/apps/$id.png"
         done
         echo "share/icons/hicolor/scalable/apps/$id.svg"
+        for language in $(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/../../../po/LINGUAS"); do
+            echo "share/locale/$language/LC_MESSAGES/talvenor.mo"
+        done
     } | LC_ALL=C sort
 }
 
