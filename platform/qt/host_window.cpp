@@ -517,6 +517,7 @@ bool StartHost(int& argc, char** argv) {
     }
     qt::CatchDisplayFailure(false);
     qt::EndDisplayProbe();
+    qt::TranslateKeyNames();
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(s.app.get(), &QGuiApplication::applicationStateChanged, OnApplicationState);
     s.app->installEventFilter(new KeepModalShown(s.app.get()));

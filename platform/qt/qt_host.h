@@ -185,6 +185,10 @@ QKeySequence KeySequenceOf(const Accelerator& a);
 // The keys of hwnd's first accelerator with this command; empty when none has it.
 QKeySequence CommandKeys(Hwnd hwnd, uint32_t nCommand);
 
+// Makes the words Qt writes itself (the keys beside menu items) come from the game's catalogue.
+// Call once the QApplication exists.
+void TranslateKeyNames();
+
 // Creates the main window's menu bar from the model and keeps it in step.
 void InstallMenuBar(Hwnd hwnd, QMainWindow* pWindow);
 

@@ -446,6 +446,10 @@ TEST_P(Fit, EveryTextFitsItsControl) {
             if (item->isSeparator()) continue;
             items.push_back(item->text());
             findings.shown.insert(Plain(item->text()));
+            // The keys beside it, "Ctrl+N": the modifiers' names are the catalogue's.
+            QStringList keys = item->shortcut().toString(QKeySequence::NativeText).split('+');
+            keys.removeLast();
+            for (const QString& key : keys) findings.shown.insert(key);
         }
         findings.Mnemonics("the menu " + action->text(), items);
     }
