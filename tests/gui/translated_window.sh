@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real window in the language the locale chooses, German from LANG and Japanese from LC_ALL:
+# the mode caption under the board is that language's own picture, the About box opened by the
+# menu's translated letters wears its translated caption, and the Exit question, opened the same
+# way, is answered No and then Yes by its buttons' own letters, which ends the game.
+set -euo pipefail
+source "$(dirname "$0")/lib/session.bash"
+in_xvfb "$@"
+
+start_window_manager
+pack=$(dirname "$EXE")/../art/talvenor.pak
+
+# language | its locale variable | keys to About | About's caption | keys to Exit | Exit's caption |
+# the No and Yes keys
+rows=(
+    "de|LANG=de_DE.UTF-8|alt+i Return|Info|alt+s b|Beenden|alt+n alt+j"
+    "ja|LC_ALL=ja_JP.UTF-8|alt+a Return|Talvenor について|alt+g x|終了|alt+n alt+y"
+)
+for row in "${rows[@]}"; do
+    IFS='|' read -r language setting about_keys about_caption exit_keys exit_caption answers <<<"$row"
+    read -r no yes <<<"$answers"
+    start_game env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$setting"
+    main=$(wait_for_main_window "$GAME_PID")
+    intro=$(wait_for_dialog "$GAME_PID" "$main")
+    keys_to "$intro" Return
+    wait_until_gone "$intro"
+    sleep 0.5
+
+    locate_client "$main"
+    import -window root "$WORK_DIR/screen.png"
+    convert "$WORK_DIR/screen.png" -crop "112x12+$((CLIENT_X + 342))+$((CLIENT_Y + 425))" +repage \
+        "$WORK_DIR/caption.png"
+    extract_resource "$pack" "Txt_HVC@$language" "$WORK_DIR/want.bmp"
+    diff=$(compare -metric AE "$WORK_DIR/want.bmp" "$WORK_DIR/caption.png" null: 2>&1 || true)
+    [ "${diff%% *}" = 0 ] || fail "$language: the mode caption differs from Txt_HVC@$language in $diff pixels"
+
+    # shellcheck disable=SC2086  # the keys are words
+    keys_to "$main" $about_keys
+    about=$(wait_for_dialog "$GAME_PID" "$main")
+    [ "$(xdotool getwindowname "$about")" = "$about_caption" ] ||
+        fail "$language: the About box is captioned '$(xdotool getwindowname "$about")'"
+    keys_to "$about" Escape
+    wait_until_gone "$about"
+
+    for answer in "$no" "$yes"; do
+        # shellcheck disable=SC2086
+        keys_to "$main" $exit_keys
+        question=$(wait_for_dialog "$GAME_PID" "$main")
+        [ "$(xdotool getwindowname "$question")" = "$exit_caption" ] ||
+            fail "$language: the Exit question is captioned '$(xdotool getwindowname "$question")'"
+        keys_to "$question" "$answer"
+        wait_until_gone "$question"
+    done
+    wait_for_exit "$GAME_PID"
+    ((EXIT_CODE == 0)) || fail "$language: the game ended with $EXIT_CODE"
+    echo "ok: $language"
+done
+echo "PASS: the real window speaks German and Japanese as the locale says"
