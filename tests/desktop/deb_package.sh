@@ -2,10 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder and checks it without installing it: its name,
 # its control fields (the libraries found by shlibdeps, the soundfont, the font, the synthesizer's
-# libraries loaded at run time; Qt's Wayland backend and the faces of the Japanese and Chinese texts
-# recommended), and the
-# same tree as an install holds, under /usr, owned by root, with the menu entry and man page
-# written for /usr; and lintian's verdict on it.
+# libraries loaded at run time; Qt's Wayland backend and the faces of the Japanese and Chinese
+# texts recommended), and the same tree as an install holds, under /usr, owned by root, with the
+# menu entry and man page written for /usr; and lintian's verdict on it.
 # $1: the build folder, $2: the version, $3: the desktop id, $4: 1 when the build composes chess.mid.
 set -euo pipefail
 source "$(dirname "$0")/lib/tree.bash"

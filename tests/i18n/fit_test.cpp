@@ -59,12 +59,11 @@ constexpr int kTitleBarButtons = 64;
 // The text of a group box starts this far in and ends as far from its right edge.
 constexpr int kGroupTitleInset = 8;
 
-// The catalogue's texts shown by the game's windows; the command line's, the display failure's,
-// the pictures' and the desktop files' are checked where they are shown.
+// The catalogue's texts shown by the game's windows; the command line's, the pictures' and the
+// desktop files' are checked where they are shown.
 bool ShownInWindows(const PoEntry& e) {
     for (const std::string& ref : e.references)
-        if (ref.rfind("app/command_line.cpp", 0) != 0 &&
-            ref.rfind("platform/qt/display.cpp", 0) != 0 && ref.rfind("tools/", 0) != 0 &&
+        if (ref.rfind("app/command_line.cpp", 0) != 0 && ref.rfind("tools/", 0) != 0 &&
             ref.rfind("desktop/", 0) != 0)
             return true;
     return false;
