@@ -47,7 +47,7 @@ start_sway() {
     WL_DIR=$(mktemp -d)
     WL_RUNTIME=$WL_DIR/runtime
     mkdir -p "$WL_DIR/home" "$WL_RUNTIME" "$WL_DIR/run" "$WL_DIR/shots"
-    cp "$(dirname "$EXE")"/* "$WL_DIR/run/"
+    cp -r "$(dirname "$EXE")"/* "$WL_DIR/run/"
     chmod 700 "$WL_RUNTIME"
     ((EUID == 0)) && chown -R "$WL_USER:" "$WL_DIR"
     chmod 755 "$WL_DIR"
