@@ -127,14 +127,15 @@ void CompleteHumanMove(Menu* pMenu, Hwnd hwnd, PromotionBox pBox) {
     if (bCastledBlackShort || bCastledBlackLong) bBlackCastled = 1;
 
     AgeEnPassantRecords();
+    // The verdicts judge the position the move made, a castling's rook on its new square (undo
+    // puts it back should the move be refused).
+    MoveCastlingRooks(hwnd);
     JudgeChecks(hwnd, pMenu);  // may refuse the move and take it back
     if (bMoveRefused && bPromoted) HandTheReleaseBackToThePawn();
     LoseCastlingAfterCheck(bWhiteCastlingLost, bWhiteWasChecked, nWhiteMovesSinceCheck);
     LoseCastlingAfterCheck(bBlackCastlingLost, bBlackWasChecked, nBlackMovesSinceCheck);
     if (!bMoveRefused) JudgeMateAndStalemate(hwnd, pMenu);
     bMoveRefused = 0;
-
-    MoveCastlingRooks(hwnd);
 
     if (!bGameOver) {
         PauseQuarterSecond();

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Castling by dragging the king: both sides for both colours, the rook moved after the king, and
-// each condition that withholds the offer.
+// Castling by dragging the king: both sides for both colours, the rook moved after the king, the
+// verdicts on the position with the rook moved, and each condition that withholds the offer.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "rules/move_checks.h"
+#include "support/fixed_draws.h"
 
 namespace talvenor {
 namespace {
@@ -69,6 +73,147 @@ TEST_P(CastlingTest, KingThenRookMoveAndTheCastlingBecomesPermanentNextMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, CastlingTest, ::testing::ValuesIn(kCastlings),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+// A castling whose rook, once moved, checks, mates or stalemates the other king: the verdicts
+// judge the position after the rook has moved, in both modes. (The computer plays Black against
+// the human and never castles, so only White's castlings are made in Human vs Computer.)
+struct CastlingVerdict {
+    const char* pszName;
+    int nCastling;  // the row of kCastlings
+    bool bVersusComputer;
+    const char* pszDiagram;
+    std::vector<std::string> boxes;
+    bool bEnds;       // the restart is posted
+    bool bCheckMenu;  // "&Check" is enabled afterwards (until a restart grays it)
+};
+
+// White castles short onto g1: the rook on f1 mates the king on f8 boxed in by its own rooks and
+// pawns, checks a lone king on f8, or takes f7 and f8 from a king on e8 the knights hold in.
+constexpr const char* kWhiteShortMate =
+    "........"
+    "........"
+    "........"
+    "........"
+    "K.....pr"
+    ".......k"
+    "......pr"
+    "R.......";
+constexpr const char* kWhiteShortCheck =
+    "........"
+    "........"
+    "........"
+    "........"
+    "K......."
+    ".......k"
+    "........"
+    "R.......";
+constexpr const char* kWhiteShortStalemate =
+    "........"
+    "........"
+    "....NN.."
+    "........"
+    "K......k"
+    "........"
+    "........"
+    "R.......";
+// White castles long onto c1: the rook on d1 mates the king on d8.
+constexpr const char* kWhiteLongMate =
+    "R......."
+    "........"
+    "......pr"
+    ".......k"
+    "K.....pr"
+    "........"
+    "........"
+    "........";
+// Black castles short onto g8 and long onto c8, mating the king on f1 and on d1.
+constexpr const char* kBlackShortMate =
+    "........"
+    "........"
+    "........"
+    "........"
+    "RP.....k"
+    "K......."
+    "RP......"
+    ".......r";
+constexpr const char* kBlackLongMate =
+    ".......r"
+    "........"
+    "RP......"
+    "K......."
+    "RP.....k"
+    "........"
+    "........"
+    "........";
+constexpr const char* kBlackLongCheck =
+    ".......r"
+    "........"
+    "........"
+    "K......."
+    ".......k"
+    "........"
+    "........"
+    "........";
+
+const std::string kBlackMated = "The black king is in checkmate!|GAME OVER!";
+const std::string kWhiteMated = "The white king is in checkmate!|GAME OVER!";
+const std::string kBlackChecked = "The black king is in check!|Check";
+const std::string kWhiteChecked = "The white king is in check!|Check";
+const std::string kStalemate = "Stalemate!|GAME OVER!";
+
+const CastlingVerdict kCastlingVerdicts[] = {
+    {"WhiteShortMates", 0, false, kWhiteShortMate, {kBlackMated}, true, true},
+    {"WhiteShortMatesTheComputer", 0, true, kWhiteShortMate, {kBlackMated}, true, true},
+    {"WhiteLongMates", 1, false, kWhiteLongMate, {kBlackMated}, true, true},
+    {"WhiteLongMatesTheComputer", 1, true, kWhiteLongMate, {kBlackMated}, true, true},
+    {"BlackShortMates", 2, false, kBlackShortMate, {kWhiteMated}, true, true},
+    {"BlackLongMates", 3, false, kBlackLongMate, {kWhiteMated}, true, true},
+    {"WhiteShortChecks", 0, false, kWhiteShortCheck, {kBlackChecked}, false, true},
+    // The computer's turn says so, and its king steps out of the check.
+    {"WhiteShortChecksTheComputer", 0, true, kWhiteShortCheck, {kBlackChecked}, false, false},
+    {"BlackLongChecks", 3, false, kBlackLongCheck, {kWhiteChecked}, false, true},
+    {"WhiteShortStalemates", 0, false, kWhiteShortStalemate, {kStalemate}, true, false},
+    {"WhiteShortStalematesTheComputer", 0, true, kWhiteShortStalemate, {kStalemate}, true, false},
+};
+
+void PrintTo(const CastlingVerdict& v, std::ostream* os) {
+    *os << v.pszName;
+}
+
+class CastlingVerdicts : public MoveFixture, public ::testing::WithParamInterface<CastlingVerdict> {
+  protected:
+    FixedDraws draws;
+};
+
+TEST_P(CastlingVerdicts, JudgeThePositionWithTheRookMoved) {
+    const CastlingVerdict& v = GetParam();
+    const CastlingCase& c = kCastlings[v.nCastling];
+    if (!v.bVersusComputer) HumanVsHuman();
+    PlaceDiagram(v.pszDiagram);
+    bBlackToMove = c.bBlack;
+    ForgetBoxes();
+    Hold(c.nKing);
+    ASSERT_EQ(*c.pOffer, 1);
+    DropOn(c.nKingTo);
+
+    EXPECT_EQ(NewBoxes(), v.boxes);
+    EXPECT_EQ(RestartPosted(), v.bEnds);
+    const bool bBlackEnds = v.bEnds && !c.bBlack;
+    EXPECT_EQ(bGameOver, bBlackEnds);
+    EXPECT_EQ(headless::Sleeps().empty(), bBlackEnds)
+        << "no pause, no reply when Black's game ends";
+    EXPECT_EQ(CheckMenuEnabled(), v.bCheckMenu);
+    EXPECT_TRUE(CentredOnSquare(c.nKing, c.nKingTo));
+    EXPECT_TRUE(CentredOnSquare(c.nRook, c.nRookTo));
+    EXPECT_EQ(*c.pDone, 1);
+    if (v.bVersusComputer && !v.bEnds) {
+        EXPECT_EQ(bBlackToMove, 0) << "the computer has answered";
+        EXPECT_NE(nComputerMoveSlot, -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, CastlingVerdicts, ::testing::ValuesIn(kCastlingVerdicts),
                          [](const auto& info) { return std::string(info.param.pszName); });
 
 // What withholds the castling, each on its own.
