@@ -16,7 +16,6 @@
 #include "engine/computer_move.h"
 #include "engine/directions.h"
 #include "engine/engine_state.h"
-#include "engine/legal_moves.h"
 #include "platform/translation.h"
 #include "rules/en_passant.h"
 #include "rules/promotion.h"
@@ -164,9 +163,8 @@ void ComputerTurn(Menu* pMenu, Hwnd hwnd) {
     KeepPawnRecords(nMoved, nFrom, nTo);
     AgeEnPassantRecords();
 
-    // After a way out of check no verdict runs, unless White is left without a move: the game
-    // must not wait for a move that cannot be made.
-    if (!bEscaping || !HasLegalMove(true)) Judge(hwnd, pMenu);
+    // A way out of check is judged like any other move: a check it gives White is announced.
+    Judge(hwnd, pMenu);
     bWhiteInCheck = 0;
     bBlackInCheck = 0;
 }

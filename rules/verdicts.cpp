@@ -69,12 +69,7 @@ void EndGame(Hwnd hwnd, const char* pszText, bool bBlackEnds) {
 
 void JudgeKing(const KingVerdict& v, Hwnd hwnd, Menu* pMenu) {
     v.bInCheck = v.pIsAttacked();
-    if (!v.bInCheck) {
-        // The mover's king is judged first: the other one, judged last, decides the menu.
-        const bool bMover = (bBlackToMove == 0) != v.bWhite;
-        if (!bMover) ShowCheckMenu(hwnd, pMenu, false);
-        return;
-    }
+    if (!v.bInCheck) return;
     // The turn has already passed: the side not to move is the one that has just moved.
     if ((bBlackToMove == 0) != v.bWhite) {
         Say(hwnd, v.pszRefused, kCheckCaption);
@@ -98,7 +93,6 @@ void JudgeKing(const KingVerdict& v, Hwnd hwnd, Menu* pMenu) {
     if (!v.bWhite && IsMenuChecked(pMenu, kCmdHumanVsComputer)) return;
     v.bWasChecked = 1;
     Say(hwnd, v.pszCheck, kCheckCaption);
-    ShowCheckMenu(hwnd, pMenu, true);
 }
 
 // What the stalemate search of one side uses.
@@ -182,10 +176,13 @@ void JudgeChecks(Hwnd hwnd, Menu* pMenu) {
     const KingVerdict& other = bBlackToMove ? kBlackKing : kWhiteKing;
     JudgeKing(mover, hwnd, pMenu);
     if (bMoveRefused) {
+        // Undo has shown the menu for the position back on the board.
         other.bInCheck = other.pIsAttacked();
         return;
     }
     JudgeKing(other, hwnd, pMenu);
+    // Whoever moved and whatever was said, "&Check" is enabled exactly while a king is in check.
+    ShowCheckMenu(hwnd, pMenu, bWhiteInCheck || bBlackInCheck);
 }
 
 void JudgeMateAndStalemate(Hwnd hwnd, Menu*) {

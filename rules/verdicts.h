@@ -10,9 +10,10 @@
 
 namespace talvenor {
 
-// Judges both kings, white first: refuses and takes back a move that left the mover's king
+// Judges both kings, the mover's first: refuses and takes back a move that left the mover's king
 // attacked (setting bMoveRefused), announces check, or checkmate with a posted restart. A king
-// in check is checkmated exactly when its side has no legal move.
+// in check is checkmated exactly when its side has no legal move. "&Check" is left enabled
+// exactly while a king is in check.
 void JudgeChecks(Hwnd hwnd, Menu* pMenu);
 // For the side to move, not in check: "Stalemate!" with a posted restart when it has no legal
 // move, and again when too little material is left.

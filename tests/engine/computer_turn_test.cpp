@@ -87,8 +87,7 @@ TEST_F(ComputerTurnTest, ItsKingsCheckIsAnnouncedThenItEscapes) {
         "........"
         "........");
     Play(1, 7);  // the rook checks the black king on 39 along column 7
-    EXPECT_EQ(NewBoxes(), Boxes{kBlackInCheck})
-        << "said once, by the computer's turn; no verdict follows the escape";
+    EXPECT_EQ(NewBoxes(), Boxes{kBlackInCheck}) << "said once, by the computer's turn";
     EXPECT_EQ(bBlackWasChecked, 1);
     EXPECT_FALSE(CheckMenuEnabled());
     EXPECT_TRUE(CentredOnSquare(kSlotBlackKing, 30)) << "the lowest safe square";
@@ -146,23 +145,115 @@ TEST_F(ComputerTurnTest, EscapeThatLeavesTheKingAttackedIsPassedOver) {
     ExpectWhiteToMove();
 }
 
-TEST_F(ComputerTurnTest, EscapeThatLeavesWhiteNoMoveIsJudged) {
-    // The bishop checks from 41; the knight on 24 takes it and opens column 0 to the rook on 0:
-    // White is mated, which no verdict after an escape would say.
+// After its way out of check the position is judged as after any other computer move, and the
+// "&Check" menu is enabled exactly while a king is in check.
+struct JudgedEscape {
+    const char* pszName;
+    const char* pszDiagram;
+    int nLevel;
+    bool bWhiteWasInCheck;  // "&Check" enabled before White's move, as the computer's check left it
+    int nFrom, nTo;         // White's move, which checks the black king
+    std::vector<std::string> boxes;
+    bool bCheckMenu;
+    EscapeSet shown;  // the ways out the Escape Moves box shows
+    bool bEnds;
+};
+
+void PrintTo(const JudgedEscape& c, std::ostream* os) {
+    *os << c.pszName;
+}
+
+const JudgedEscape kJudgedEscapes[] = {
+    // The rook on 3 checks the king on 59, which steps to 52 and uncovers the rook on 56's check
+    // of the king on 63. Whichever way out Black takes, no king is in check afterwards.
+    {"EscapeAfterWhitesEscapeGraysTheMenu",
+     "...r...."
+     "........"
+     "........"
+     "........"
+     "........"
+     "........"
+     "........"
+     "R..K...k",
+     1,
+     true,
+     59,
+     52,
+     {"The black king is in check!|Check"},
+     false,
+     {},
+     false},
+    // The bishop checks from 41; the knight on 24 takes it and opens column 0 to the rook on 0,
+    // which checks the king on 56. It can only step to 49.
+    {"EscapeThatChecksWhiteIsAnnounced",
+     "r......."
+     "........"
+     "....k..."
+     "n......."
+     "B......."
+     "........"
+     "........"
+     "KP......",
+     3,
+     false,
+     32,
+     41,
+     {"The black king is in check!|Check", "The white king is in check!|Check"},
+     true,
+     {0, 0, 1, 0},
+     false},
+    // The same with a pawn on 49: White is mated.
+    {"EscapeThatMatesWhiteEndsTheGame",
+     "r......."
+     "........"
+     "....k..."
+     "n......."
+     "B......."
+     "........"
+     ".P......"
+     "KP......",
+     3,
+     false,
+     32,
+     41,
+     {"The black king is in check!|Check", "The white king is in checkmate!|GAME OVER!"},
+     true,
+     {0, 0, 0, 0},
+     true},
+};
+
+class JudgedEscapes : public ComputerTurnTest,
+                      public ::testing::WithParamInterface<JudgedEscape> {};
+
+TEST_P(JudgedEscapes, AsAfterAnyComputerMove) {
+    const JudgedEscape& c = GetParam();
+    SetLevel(c.nLevel);
+    PlaceDiagram(c.pszDiagram);
+    if (c.bWhiteWasInCheck) EnableMenuPopup(ChessMenu(), kPopupCheck, true);
+    Play(c.nFrom, c.nTo);
+    EXPECT_EQ(NewBoxes(), c.boxes);
+    EXPECT_EQ(RestartPosted(), c.bEnds);
+    EXPECT_NE(nComputerMoveSlot, -1) << "the computer has escaped";
+    EXPECT_EQ(CheckMenuEnabled(), c.bCheckMenu);
+    EXPECT_EQ((EscapeSet{bEscapeBlock, bEscapeKingTakes, bEscapeKingMoves, bEscapeTakeAttacker}),
+              c.shown);
+    EXPECT_EQ(bWhiteWasChecked, c.bCheckMenu && !c.bEnds);
+    if (!c.bEnds) ExpectWhiteToMove();
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, JudgedEscapes, ::testing::ValuesIn(kJudgedEscapes),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST_F(ComputerTurnTest, WhiteAnswersTheCheckAnEscapeGaveIt) {
     SetLevel(3);
-    PlaceDiagram(
-        "r......."
-        "........"
-        "....k..."
-        "n......."
-        "B......."
-        "........"
-        ".P......"
-        "KP......");
+    PlaceDiagram(kJudgedEscapes[1].pszDiagram);
     Play(32, 41);
-    EXPECT_EQ(NewBoxes(), (Boxes{kBlackInCheck, "The white king is in checkmate!|GAME OVER!"}));
-    EXPECT_TRUE(CentredOnSquare(22, 41));
-    EXPECT_TRUE(RestartPosted());
+    ASSERT_TRUE(CheckMenuEnabled());
+    ForgetBoxes();
+    Play(56, 49);  // the king steps out of the rook's check
+    EXPECT_EQ(NewBoxes(), Boxes{});
+    EXPECT_FALSE(CheckMenuEnabled());
+    ExpectWhiteToMove();
 }
 
 TEST_F(ComputerTurnTest, MoveTheWalkCannotSeeIsPlayedNotStalemate) {
