@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The soak's referee: follows every drop of the game with chess.js and says whether the game's
-// answer (the board, the turn, the message boxes, the restart) is chess. The only rules of the
-// game's own it accepts are its insufficient-material ending, castling lost after a check (a
-// castling not offered), verdicts of a castling taken with the rook still in its corner, and no
-// verdict after the computer's way out of check.
+// answer (the board, the turn, the message boxes, the restart) is chess. It accepts three rules
+// of the game's own, each only where that rule applies and each counted: the insufficient-material
+// ending ("Stalemate!" with kings and original knights), castling lost after a check, and a long
+// castling not offered while the square beside the rook is attacked. Anything else that is not
+// chess fails the game.
 import { Chess } from 'chess.js';
 
 export const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR';
@@ -20,12 +21,6 @@ export const Text = {
   mate: (c) => `The ${colourName(c)} king is in checkmate!`,
   stalemate: 'Stalemate!',
 };
-
-// What the game may still lack or get wrong, each allowed only when named (the game is counted
-// and ended there): an accepted move that leaves the own king attacked, verdict boxes missing
-// altogether, no computer reply, White called checkmated before Black's move into check is
-// refused, a piece that a press does not pick up.
-export const GAPS = ['self-check', 'missing-verdict', 'no-reply', 'mate-before-refusal', 'unpickable'];
 
 const placement = (chess) => chess.fen().split(' ')[0];
 const box = (text, caption) => ({ text, caption });
@@ -126,20 +121,16 @@ function kingAttacked(chess, colour) {
   return king !== undefined && chess.isAttacked(king, other(colour));
 }
 
-// The position the game may have judged after a move: the real one, and after a castling also
-// the one with the rook still in its corner (the rook moves after the verdicts).
-function judgedPositions(after, move) {
-  const castling = move.piece === 'k' && castlingOf(move.from, move.to);
-  if (!castling) return [{ chess: after, corner: false }];
-  const corner = copyOf(after);
-  corner.put(corner.remove(castling.rookTo), castling.rookFrom);
-  return [{ chess: after, corner: false }, { chess: corner, corner: true }];
-}
-
+// The game's castling rule: a side announced in check loses castling once two completed human
+// moves have counted since (in Human vs Human the checking move and the answer; against the
+// computer White's answer and its next move). The count starts at the first announcement: the
+// game may forget a check (a refused move takes it back), which only ever loses castling later.
+const CASTLING_LOST_AFTER = 2;
+// The game's long castling also needs the square beside the rook free of attack.
+const BESIDE_LONG_ROOK = { c1: 'b1', c8: 'b8' };
 export class Referee {
-  constructor({ mode = 'hvh', allow = [] } = {}) {
+  constructor({ mode = 'hvh' } = {}) {
     this.mode = mode;
-    this.allow = new Set(allow);
     this.counts = {};
     this.game = null;
   }
@@ -176,7 +167,6 @@ export class Referee {
       case 'fault':
         // A press that failed goes into the drops to replay, as a piece put back.
         if (ev.from && this.game) this.game.drops.push({ from: ev.from, to: ev.from, lit: [], boxes: [] });
-        if (ev.kind === 'pick' && this.allow.has('unpickable')) return this.endByGap('unpickable');
         return this.fail(ev.kind, ev.detail);
       case 'summary':
         return { status: 'ok', counts: this.counts };
@@ -195,7 +185,7 @@ export class Referee {
       chess,
       promoted: new Set(),  // squares of promoted pieces, for the game's material rule
       drops: [],
-      stuckByRule: false,  // the last verdict was taken on a position the game's rule chose
+      movesSinceCheck: { w: null, b: null },  // counted moves since the first check announced
     };
     this.count('games');
     if (ev.board !== placement(chess))
@@ -221,33 +211,24 @@ export class Referee {
     if (ev.board === before && !ev.restarted)
       return this.fail('legal-refused', `${moveName(move)} is legal chess but the game refused it ${showBoxes(ev.boxes)}`);
 
-    const judged = judgedPositions(this.play(move), move);
+    this.play(move);
     if (ev.board !== placement(chess))
       return this.fail('board', `after ${moveName(move)} the board is ${ev.board}, chess says ${placement(chess)}`);
-    return this.judgeVerdicts(ev, judged.map((j) => ({ ...j, prefix: [], skip: false })));
+    this.noteChecks(ev.boxes);
+    this.countMoveSinceCheck();
+    return this.judgeVerdicts(ev, chess);
   }
 
-  // Compares the boxes after a completed move with what each way of judging it gives: the
-  // verdicts on the judged position, after `prefix` (boxes shown before the move), unless `skip`
-  // (no verdict runs). The first alternative is plain chess.
-  judgeVerdicts(ev, alternatives) {
-    for (const a of alternatives) a.boxes = a.prefix.concat(a.skip ? [] : this.verdictBoxes(a.chess));
-    const matched = alternatives.find((a) => sameBoxes(a.boxes, ev.boxes));
-    const real = alternatives[0];
-    if (!matched) {
-      if (ev.boxes.length === 0 && this.allow.has('missing-verdict')) {
-        this.count('gap.missing-verdict');
-        return real.boxes.some((b) => b.caption === OVER) ? this.endByGap() : { status: 'ok' };
-      }
+  // Compares the boxes after a completed move with the verdicts on the position `judged`, after
+  // `prefix` (the boxes the computer's turn shows before its move).
+  judgeVerdicts(ev, judged, prefix = []) {
+    const want = prefix.concat(this.verdictBoxes(judged));
+    if (!sameBoxes(want, ev.boxes))
       return this.fail('verdict', `after ${this.lastSan()} the game showed ${showBoxes(ev.boxes)}, ` +
-        `chess expects ${alternatives.map((a) => showBoxes(a.boxes)).join(' or ')}`);
-    }
+        `chess expects ${showBoxes(want)}`);
     const bad = this.checkStyles(ev);
     if (bad) return bad;
-    if (matched !== real && !sameBoxes(matched.boxes, real.boxes))
-      this.count(matched.skip ? 'rule.escape-not-judged' : 'rule.castle-judged-in-corner');
-    this.game.stuckByRule = matched.corner || matched.skip;
-    this.countVerdicts(ev.boxes, matched.chess);
+    this.countVerdicts(ev.boxes, judged);
     const over = ev.boxes.some((b) => b.caption === OVER);
     if (over !== Boolean(ev.restarted))
       return this.fail('restart', over ? 'GAME OVER! without a new game' : 'a new game without GAME OVER!');
@@ -297,6 +278,7 @@ export class Referee {
     for (const b of boxes) {
       if (b.text === Text.stalemate) {
         this.count(noMove ? 'verdict.stalemate' : 'verdict.material');
+        if (!noMove) this.count('rule.material-ending');
         noMove = false;
         continue;
       }
@@ -305,28 +287,53 @@ export class Referee {
     }
   }
 
+  // The game's rule that forbids a castling chess allows, or null.
+  castlingRuleAgainst(move, mover) {
+    const beside = BESIDE_LONG_ROOK[move.to];
+    if (beside && this.game.chess.isAttacked(beside, other(mover))) return 'long-castling-beside-rook-attacked';
+    const since = this.game.movesSinceCheck[mover];
+    if (since !== null && since >= CASTLING_LOST_AFTER) return 'castling-lost-after-check';
+    return null;
+  }
+
+  // A check announced in the boxes starts its side's count towards losing castling.
+  noteChecks(boxes) {
+    const since = this.game.movesSinceCheck;
+    for (const c of ['w', 'b'])
+      if (since[c] === null && boxes.some((b) => b.text === Text.check(c))) since[c] = 0;
+  }
+
+  // A completed human move counts for every side already announced in check.
+  countMoveSinceCheck() {
+    const since = this.game.movesSinceCheck;
+    for (const c of ['w', 'b']) if (since[c] !== null) ++since[c];
+  }
+
   checkStyles(ev) {
     const odd = ev.boxes.find((b) => b.style !== VERDICT_STYLE);
     return odd ? this.fail('box-style', `"${odd.text}" has style ${odd.style}, not ${VERDICT_STYLE}`) : null;
   }
 
-  // The lit squares of the piece picked on `from`: every legal move but a castling is lit, every
-  // lit square is a move of the piece (its own king's safety aside) or a legal castling.
+  // The lit squares of the piece picked on `from`: every legal move is lit but a castling the
+  // game's rule has taken away, every lit square is a move of the piece (its own king's safety
+  // aside) or a legal castling.
   checkPick(ev, mover) {
     const { chess } = this.game;
     const piece = chess.get(ev.from);
     if (!piece || piece.color !== mover)
       return this.fail('pick', `the game let ${colourName(mover)}'s move pick ${ev.from} (${piece ? piece.color + piece.type : 'empty'})`);
-    if (ev.lit === null) return null;
+    if (!Array.isArray(ev.lit)) return this.fail('bad-event', `the drop of ${ev.from} names no lit squares`);
     const lit = new Set(ev.lit);
     const legal = movesOf(chess, { square: ev.from });
     for (const m of legal) {
       if (lit.has(m.to)) continue;
-      if (m.castling) {
-        this.count('rule.castling-not-offered');
+      const rule = m.castling && this.castlingRuleAgainst(m, mover);
+      if (rule) {
+        this.count(`rule.${rule}`);
         continue;
       }
-      return this.fail('legal-not-lit', `${moveName(m)} is legal chess but ${m.to} is not lit for ${ev.from} (lit: ${ev.lit.join(' ')})`);
+      const why = m.castling ? ', and no rule of the game forbids that castling' : '';
+      return this.fail('legal-not-lit', `${moveName(m)} is legal chess but ${m.to} is not lit for ${ev.from} (lit: ${ev.lit.join(' ')})${why}`);
     }
     const pseudo = pseudoTargets(chess, ev.from);
     for (const sq of lit) {
@@ -397,23 +404,16 @@ export class Referee {
     const selfCheck = kingAttacked(after, mover);
     const what = `${ev.from}-${ev.to}`;
     if (ev.board !== before) {
-      if (selfCheck && this.allow.has('self-check')) return this.endByGap('self-check');
       return this.fail(selfCheck ? 'self-check-accepted' : 'illegal-accepted',
         `${what} ${selfCheck ? 'leaves the own king attacked' : 'is no chess move'} but the game took it (board ${ev.board})`);
     }
     if (!selfCheck) return this.fail('refusal-reason', `${what} was refused as a check, but the king is not attacked after it`);
+    // The mover's king is judged first: a refused move says nothing of the other king.
     const refusal = box(Text.refused(mover), CHECK);
-    // The white king is judged first: a black move that is refused may be preceded by White's
-    // check, which it gave on the way.
-    const alsoCheck = mover === 'b' && kingAttacked(after, 'w');
-    const prefixed = alsoCheck && sameBoxes(ev.boxes, [box(Text.check('w'), CHECK), refusal]);
-    const mated = alsoCheck && sameBoxes(ev.boxes, [box(Text.mate('w'), OVER), refusal]);
-    if (mated && this.allow.has('mate-before-refusal')) return this.endByGap('mate-before-refusal');
-    if (!sameBoxes(ev.boxes, [refusal]) && !prefixed)
+    if (!sameBoxes(ev.boxes, [refusal]))
       return this.fail('refusal', `${what} leaves the ${colourName(mover)} king attacked; the game showed ` +
         `${showBoxes(ev.boxes)}, expected ${showBoxes([refusal])}`);
     if (ev.restarted) return this.fail('restart', `the refused ${what} started a new game`);
-    if (prefixed) this.count('rule.check-before-refusal');
     const bad = this.checkStyles(ev);
     if (bad) return bad;
     const wantDialogs = chess.get(ev.from).type === 'p' && (ev.to[1] === '8' || ev.to[1] === '1') ? 1 : 0;
@@ -439,16 +439,16 @@ export class Referee {
     if (ev.board === before && !ev.restarted)
       return this.fail('legal-refused', `${moveName(move)} is legal chess but the game refused it ${showBoxes(ev.boxes)}`);
 
-    const judged = judgedPositions(this.play(move), move);
+    this.play(move);
+    this.countMoveSinceCheck();
     const afterWhite = placement(chess);
+    const ended = this.verdictBoxes(chess).some((b) => b.caption === OVER);
     if (ev.board === afterWhite) {
       // No reply is right only when the verdicts on White's move ended the game.
-      const ended = judged.some((j) => this.verdictBoxes(j.chess).some((b) => b.caption === OVER));
-      if (ended || ev.boxes.length) return this.judgeVerdicts(ev, judged.map((j) => ({ ...j, prefix: [], skip: false })));
-      if (this.allow.has('no-reply')) return this.endByGap('no-reply');
+      if (ended || ev.boxes.length) return this.judgeVerdicts(ev, chess);
       return this.fail('no-reply', `the computer did not answer ${moveName(move)}`);
     }
-    if (this.verdictBoxes(chess).some((b) => b.caption === OVER))
+    if (ended)
       return this.fail('moved-after-end', `${moveName(move)} ended the game but the board changed to ${ev.board}`);
     // The computer promotes to a queen only.
     const shown = new Chess(`${ev.board} w - - 0 1`, { skipValidation: true });
@@ -463,37 +463,20 @@ export class Referee {
     });
     if (!reply)
       return this.fail('computer-move', `after ${moveName(move)} the computer left the board as ${ev.board}; no legal Black move does that`);
-    // A check on the black king is announced before the computer escapes; no verdict follows
-    // an escape.
-    const inCheck = judged.map((j) => j.chess.inCheck());
+    // A check on the black king is announced before the computer escapes; the position after
+    // the computer's move, an escape or not, is judged as after any other.
+    const prefix = chess.inCheck() ? [box(Text.check('b'), CHECK)] : [];
     this.play(reply);
-    const alternatives = [];
-    judged.forEach((j, i) => {
-      const prefix = inCheck[i] ? [box(Text.check('b'), CHECK)] : [];
-      alternatives.push({ chess: this.game.chess, corner: j.corner, prefix, skip: false });
-      if (inCheck[i]) alternatives.push({ chess: this.game.chess, corner: j.corner, prefix, skip: true });
-    });
-    return this.judgeVerdicts(ev, alternatives);
+    this.noteChecks(ev.boxes);
+    return this.judgeVerdicts(ev, chess, prefix);
   }
 
   // No acceptable drop was found for the side to move.
   stuck() {
-    const { chess, stuckByRule } = this.game;
-    const moves = movesOf(chess);
-    if (!moves.length && stuckByRule) {
-      this.count('end.stuck-by-rule');
-      return { status: 'end' };
-    }
+    const moves = movesOf(this.game.chess);
     return this.fail('stuck', moves.length
       ? `no drop was accepted though chess allows ${moves.map(moveName).join(' ')}`
-      : `${colourName(chess.turn())} has no move and the game never said so`);
-  }
-
-  // Ends the game at an allowed gap (counted here when named).
-  endByGap(gap) {
-    if (gap) this.count(`gap.${gap}`);
-    this.count('end.gap');
-    return { status: 'end' };
+      : `${colourName(this.game.chess.turn())} has no move and the game never said so`);
   }
 
   fail(kind, detail) {

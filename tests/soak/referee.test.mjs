@@ -52,6 +52,11 @@ const TO_CASTLING = [
   drop('f8-c5', 'e7 d6 c5 b4 a3', 'r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R', 'w'),
 ];
 
+// Black's rook checks from e8, the bishop blocks on e2, the rook goes back to d8: White may castle
+// in chess, and by the game's rule it may not once two moves have counted since the check.
+const CHECK_THEN_CASTLE_HVH = 'k2r4/8/8/8/2B5/8/P7/4K2R b K - 0 1';
+const CHECK_THEN_CASTLE_HVC = 'k2r4/8/8/8/2B5/8/P7/4K2R w K - 0 1';
+
 const PINNED = '4k3/4r3/8/8/8/8/4B3/4K3';  // the white bishop on e2 is pinned to its king
 const PINNED_LIT = 'd3 c4 b5 a6 f3 g4 h5 d1 f1';
 // The black bishop on e7 is pinned; Bf6 would check the white king on b2 on its way.
@@ -79,12 +84,6 @@ const SCENARIOS = [
   {
     name: 'a mate the game did not announce fails',
     steps: [...FOOLS.map((d) => [d, OK]), [drop('d8-h4', 'e7 f6 g5 h4', FOOLS_MATE, 'w'), fail('verdict')]],
-  },
-  {
-    name: 'a missing mate is an allowed gap that ends the game',
-    allow: ['missing-verdict'],
-    steps: [...FOOLS.map((d) => [d, OK]), [drop('d8-h4', 'e7 f6 g5 h4', FOOLS_MATE, 'w'), END]],
-    counts: { 'gap.missing-verdict': 1, 'end.gap': 1 },
   },
   {
     name: 'a mate box without the new game fails',
@@ -124,10 +123,26 @@ const SCENARIOS = [
       [drop('e1-g1', 'e2 f1 g1', 'r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ2KR', 'b'), fail('board')]],
   },
   {
-    name: 'a castling not offered is the game own rule; the king still moves',
+    name: 'a castling not offered with no check before fails',
     steps: [...TO_CASTLING.map((d) => [d, OK]),
-      [drop('e1-f1', 'e2 f1', 'r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1K1R', 'b'), OK]],
-    counts: { 'rule.castling-not-offered': 1 },
+      [drop('e1-f1', 'e2 f1', 'r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1K1R', 'b'), fail('legal-not-lit')]],
+  },
+  {
+    name: 'castling lost after a check answered is the game own rule, counted',
+    start: { fen: CHECK_THEN_CASTLE_HVH },
+    steps: [
+      [drop('d8-e8', 'b8 c8 e8 f8 g8 h8 d7 d6 d5 d4 d3 d2 d1', 'k3r3/8/8/8/2B5/8/P7/4K2R', 'w', { boxes: [CHECK_W] }), OK],
+      [drop('c4-e2', 'e2 e6', 'k3r3/8/8/8/8/8/P3B3/4K2R', 'b'), OK],
+      [drop('e8-d8', 'b8 c8 d8 f8 g8 h8 e7 e6 e5 e4 e3 e2', 'k2r4/8/8/8/8/8/P3B3/4K2R', 'w'), OK],
+      [drop('e1-f1', 'f1 f2', 'k2r4/8/8/8/8/8/P3B3/5K1R', 'b'), OK],
+    ],
+    counts: { 'rule.castling-lost-after-check': 1, 'verdict.check.white': 1 },
+  },
+  {
+    name: 'a long castling not offered while the square beside the rook is attacked is the game own rule',
+    start: { fen: '4k3/8/8/8/8/8/p7/R3K3 w Q - 0 1' },
+    steps: [[drop('e1-f1', 'd1 d2 e2 f1 f2', '4k3/8/8/8/8/8/p7/R4K2', 'b'), OK]],
+    counts: { 'rule.long-castling-beside-rook-attacked': 1 },
   },
   {
     name: 'a castling through an attacked square must not be lit',
@@ -135,24 +150,23 @@ const SCENARIOS = [
     steps: [[drop('e1-e2', 'd1 d2 e2 f2 f1 g1', '4kr2/8/8/8/8/8/4K3/7R', 'b'), fail('castling-lit')]],
   },
   {
-    name: 'a castling check judged with the rook still in its corner is allowed, and so is chess',
+    name: 'the check of a castling rook is announced, and missing it fails',
     start: { fen: '5k2/8/8/8/8/8/8/4K2R w K - 0 1' },
-    steps: [[drop('e1-g1', 'd1 d2 e2 f2 f1 g1', '5k2/8/8/8/8/8/8/5RK1', 'b'), OK]],
-    counts: { 'rule.castle-judged-in-corner': 1, 'verdict.check.black': undefined },
-    also: {
-      steps: [[drop('e1-g1', 'd1 d2 e2 f2 f1 g1', '5k2/8/8/8/8/8/8/5RK1', 'b', { boxes: [CHECK_B] }), OK]],
-      counts: { 'verdict.check.black': 1, 'rule.castle-judged-in-corner': undefined },
-    },
+    steps: [[drop('e1-g1', 'd1 d2 e2 f2 f1 g1', '5k2/8/8/8/8/8/8/5RK1', 'b', { boxes: [CHECK_B] }), OK]],
+    counts: { 'verdict.check.black': 1 },
+    also: { steps: [[drop('e1-g1', 'd1 d2 e2 f2 f1 g1', '5k2/8/8/8/8/8/8/5RK1', 'b'), fail('verdict')]] },
   },
   {
-    name: 'a castling mate judged in the corner leaves Black stuck, which ends the game',
+    name: 'a castling that mates ends the game, and missing the mate fails',
     start: { fen: '4rkr1/4p1p1/8/8/8/8/8/4K2R w K - 0 1' },
-    steps: [[drop('e1-g1', 'd1 d2 e2 f2 f1 g1', '4rkr1/4p1p1/8/8/8/8/8/5RK1', 'b'), OK], [{ ev: 'stuck' }, END]],
-    counts: { 'end.stuck-by-rule': 1, 'rule.castle-judged-in-corner': 1 },
+    steps: [[drop('e1-g1', 'd1 d2 e2 f2 f1 g1', '4rkr1/4p1p1/8/8/8/8/8/5RK1', 'b', { boxes: [MATE_B], restarted: true }), END]],
+    counts: { 'verdict.mate.black': 1 },
+    also: { steps: [[drop('e1-g1', 'd1 d2 e2 f2 f1 g1', '4rkr1/4p1p1/8/8/8/8/8/5RK1', 'b'), fail('verdict')]] },
   },
   {
-    name: 'a side stuck with legal moves fails',
+    name: 'a side stuck with legal moves fails, and so does one with none the game never ended',
     steps: [[{ ev: 'stuck' }, fail('stuck')]],
+    also: { start: { fen: '4rkr1/4p1p1/8/8/8/8/8/5RK1 b - - 0 1' }, steps: [[{ ev: 'stuck' }, fail('stuck')]] },
   },
   {
     name: 'promotion to the chosen knight, which does not count as a starting knight',
@@ -177,7 +191,7 @@ const SCENARIOS = [
     name: 'king and starting knight against king is the game own stalemate',
     start: { fen: 'k7/8/8/8/8/8/1p6/KN6 w - - 0 1' },
     steps: [[drop('a1-b2', 'a2 b2', 'k7/8/8/8/8/8/1K6/1N6', 'b', { boxes: [STALEMATE], restarted: true }), END]],
-    counts: { 'verdict.material': 1, 'end.verdict': 1 },
+    counts: { 'verdict.material': 1, 'rule.material-ending': 1, 'end.verdict': 1 },
   },
   {
     name: 'a stalemate ends the game',
@@ -209,18 +223,11 @@ const SCENARIOS = [
     steps: [[drop('e2-d3', PINNED_LIT, '4k3/4r3/8/8/8/3B4/8/4K3', 'b'), fail('self-check-accepted')]],
   },
   {
-    name: 'a pinned piece taken is an allowed gap that ends the game',
-    allow: ['self-check'],
-    start: { fen: `${PINNED} w - - 0 1` },
-    steps: [[drop('e2-d3', PINNED_LIT, '4k3/4r3/8/8/8/3B4/8/4K3', 'b'), END]],
-    counts: { 'gap.self-check': 1 },
-  },
-  {
-    name: "a refused black move may first show the check it gave White",
+    name: 'a refused black move says nothing of the check it would give White',
     start: { fen: `${BLACK_PINNED} b - - 0 1` },
-    steps: [[drop('e7-f6', BLACK_PINNED_LIT, BLACK_PINNED, 'b', { boxes: [CHECK_W, REFUSED_B] }), OK],
-      [drop('e7-f6', BLACK_PINNED_LIT, BLACK_PINNED, 'b', { boxes: [REFUSED_B] }), OK]],
-    counts: { 'rule.check-before-refusal': 1, 'refused.check': 2 },
+    steps: [[drop('e7-f6', BLACK_PINNED_LIT, BLACK_PINNED, 'b', { boxes: [REFUSED_B] }), OK]],
+    counts: { 'refused.check': 1 },
+    also: { steps: [[drop('e7-f6', BLACK_PINNED_LIT, BLACK_PINNED, 'b', { boxes: [CHECK_W, REFUSED_B] }), fail('refusal')]] },
   },
   {
     name: 'a refused black move must not end the game as a mate of White',
@@ -228,17 +235,9 @@ const SCENARIOS = [
     steps: [[drop('e7-f6', BLACK_PINNED_LIT, BLACK_PINNED, 'b', { boxes: [MATE_W, REFUSED_B], restarted: true }), fail('refusal')]],
   },
   {
-    name: 'the mate before the refusal is an allowed gap that ends the game',
-    allow: ['mate-before-refusal'],
-    start: { fen: `${BLACK_PINNED} b - - 0 1` },
-    steps: [[drop('e7-f6', BLACK_PINNED_LIT, BLACK_PINNED, 'b', { boxes: [MATE_W, REFUSED_B], restarted: true }), END]],
-    counts: { 'gap.mate-before-refusal': 1, 'end.gap': 1 },
-  },
-  {
-    name: 'a piece a press did not pick is an allowed gap, and its square ends the drops to replay',
-    allow: ['unpickable'],
-    steps: [[{ ev: 'fault', kind: 'pick', detail: 'a press did not pick', from: 'g1' }, END]],
-    counts: { 'gap.unpickable': 1 },
+    name: 'a piece a press did not pick fails, and its square ends the drops to replay',
+    steps: [[TO_CASTLING[0], OK], [{ ev: 'fault', kind: 'pick', detail: 'a press did not pick', from: 'g8' }, fail('pick')]],
+    report: /--replay\): "e2e4 g8g8"/,
   },
   {
     name: 'a drop on an unlit square changes nothing',
@@ -262,10 +261,6 @@ const SCENARIOS = [
     name: 'the wrong side picked fails',
     steps: [[drop('e7-e5', 'e6 e5', START, 'w'), fail('pick')]],
   },
-  {
-    name: 'a fault the driver saw fails the game',
-    steps: [[{ ev: 'fault', kind: 'pick', detail: 'a press did not pick' }, fail('pick')]],
-  },
   // ---- Human vs Computer: the board after a drop holds the computer's reply ----------------
   {
     name: 'Human vs Computer: the reply is found and played',
@@ -281,10 +276,9 @@ const SCENARIOS = [
     counts: { plies: 4, 'verdict.mate.white': 1 },
   },
   {
-    name: 'Human vs Computer: no reply fails, or ends the game as an allowed gap',
+    name: 'Human vs Computer: no reply fails',
     mode: 'hvc',
     steps: [[drop('e2-e4', 'e3 e4', 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR', 'b'), fail('no-reply')]],
-    also: { allow: ['no-reply'], steps: [[drop('e2-e4', 'e3 e4', 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR', 'b'), END]] },
   },
   {
     name: 'Human vs Computer: a reply no legal move makes fails',
@@ -299,6 +293,24 @@ const SCENARIOS = [
     counts: { 'verdict.check.black': 1 },
   },
   {
+    name: "Human vs Computer: a check the computer's escape gives White is announced, and missing it fails",
+    mode: 'hvc',
+    start: { fen: '8/8/8/2k5/8/8/7P/r2nB2K w - - 0 1' },
+    steps: [[drop('e1-f2', 'd2 c3 b4 a5 f2 g3 h4', '8/8/8/2k5/8/8/5n1P/r6K', 'w', { boxes: [CHECK_B, CHECK_W] }), OK]],
+    counts: { 'verdict.check.black': 1, 'verdict.check.white': 1 },
+    also: { steps: [[drop('e1-f2', 'd2 c3 b4 a5 f2 g3 h4', '8/8/8/2k5/8/8/5n1P/r6K', 'w', { boxes: [CHECK_B] }), fail('verdict')]] },
+  },
+  {
+    name: "Human vs Computer: a castling not offered one move after the computer's check is answered fails",
+    mode: 'hvc',
+    start: { fen: CHECK_THEN_CASTLE_HVC },
+    steps: [
+      [drop('a2-a3', 'a3 a4', 'k3r3/8/8/8/2B5/P7/8/4K2R', 'w', { boxes: [CHECK_W] }), OK],
+      [drop('c4-e2', 'e2 e6', 'k2r4/8/8/8/8/P7/4B3/4K2R', 'w'), OK],
+      [drop('e1-f1', 'f1 f2', 'k2r4/8/8/8/8/P7/4B3/4K2R', 'w'), fail('legal-not-lit')],
+    ],
+  },
+  {
     name: 'Human vs Computer: a mate of Black gets no reply',
     mode: 'hvc',
     start: { fen: '6k1/5ppp/8/8/8/8/8/R3K3 w Q - 0 1' },
@@ -307,8 +319,8 @@ const SCENARIOS = [
   },
 ];
 
-function play({ mode = 'hvh', allow = [], start = {}, steps }) {
-  const referee = new Referee({ mode, allow });
+function play({ mode = 'hvh', start = {}, steps }) {
+  const referee = new Referee({ mode });
   const first = referee.onEvent({ ev: 'game', id: 0, seed: 1, board: start.board ?? start.fen?.split(' ')[0] ?? START, fen: start.fen });
   const answers = [first];
   for (const [event] of steps) answers.push(referee.onEvent(structuredClone(event)));
@@ -325,7 +337,7 @@ function check(scenario) {
       const got = answers[i + 1];
       assert.equal(got.status, want.status, `step ${i + 1} (${event.from}-${event.to}): ${got.report ?? ''}`);
       if (want.kind) assert.equal(got.kind, want.kind, got.report);
-      if (got.status === 'fail') assert.match(got.report, /drops \(--replay\): "/);
+      if (got.status === 'fail') assert.match(got.report, scenario.report ?? /drops \(--replay\): "/);
     });
   }
   for (const [key, n] of Object.entries(scenario.counts ?? {})) assert.equal(referee.counts[key], n, key);

@@ -2,20 +2,18 @@
 // The referee as the soak driver runs it: one JSON event a line on stdin, one answer a line on
 // stdout ("ok", "end", "fail KIND" with the report on stderr, "summary key=n ..."). Should the
 // driver go away in the middle of a game (a crash), the game's report is printed all the same.
-// Usage: node referee_main.mjs [--mode hvh|hvc] [--allow gap,gap]
+// Usage: node referee_main.mjs [--mode hvh|hvc]
 import { createInterface } from 'node:readline';
 
-import { GAPS, Referee } from './referee.mjs';
+import { Referee } from './referee.mjs';
 
 function options(argv) {
-  const o = { mode: 'hvh', allow: [] };
+  const o = { mode: 'hvh' };
   for (let i = 0; i < argv.length; ++i) {
     if (argv[i] === '--mode') o.mode = argv[++i];
-    else if (argv[i] === '--allow') o.allow = argv[++i].split(',').filter(Boolean);
     else throw new Error(`referee: unknown argument ${argv[i]}`);
   }
   if (!['hvh', 'hvc'].includes(o.mode)) throw new Error(`referee: unknown mode ${o.mode}`);
-  for (const gap of o.allow) if (!GAPS.includes(gap)) throw new Error(`referee: unknown gap ${gap} (known: ${GAPS.join(', ')})`);
   return o;
 }
 

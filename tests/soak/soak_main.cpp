@@ -2,8 +2,8 @@
 // The soak driver: plays a range of whole games, each refereed by chess.js, in one or several
 // worker processes, and prints games, moves, refusals and verdicts by kind.
 //   talvenor_soak [--mode hvh|hvc] [--level 1..10|all] [--games N] [--first N] [--seed N|random]
-//                 [--jobs N] [--max-plies N] [--unlit PERCENT] [--allow GAP,...]
-//                 [--replay "e2e4 e7e5 ..."] [--node PATH] [--referee PATH]
+//                 [--jobs N] [--max-plies N] [--unlit PERCENT] [--replay "e2e4 e7e5 ..."]
+//                 [--node PATH] [--referee PATH]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,7 +36,6 @@ struct Options {
     int nJobs = 1;
     int nMaxPlies = 400;
     int nUnlitPercent = 3;
-    std::string allow;
     std::string replay;
     bool bReplay = false;
     std::string node = TALVENOR_NODE;
@@ -49,8 +48,7 @@ struct Options {
         "talvenor_soak: %s\n"
         "usage: talvenor_soak [--mode hvh|hvc] [--level 1..10|all] [--games N] [--first N]\n"
         "       [--seed N|random] [--jobs N] [--max-plies N] [--unlit PERCENT]\n"
-        "       [--allow GAP,...] [--replay \"e2e4 e7e5 ...\"] [--node PATH] [--referee PATH]\n"
-        "gaps: self-check, missing-verdict, no-reply, mate-before-refusal, unpickable\n",
+        "       [--replay \"e2e4 e7e5 ...\"] [--node PATH] [--referee PATH]\n",
         why.c_str());
     std::exit(2);
 }
@@ -88,8 +86,6 @@ Options Parse(int argc, char** argv) {
             o.nMaxPlies = Number(a, v, 1, 100000);
         } else if (a == "--unlit") {
             o.nUnlitPercent = Number(a, v, 0, 100);
-        } else if (a == "--allow") {
-            o.allow = v;
         } else if (a == "--replay") {
             o.replay = v;
             o.bReplay = true;
@@ -117,7 +113,6 @@ std::string RerunPrefix(const Options& o) {
                     " --max-plies " + std::to_string(o.nMaxPlies) + " --unlit " +
                     std::to_string(o.nUnlitPercent);
     if (o.mode == "hvc") s += " --level " + o.level;
-    if (!o.allow.empty()) s += " --allow " + o.allow;
     return s;
 }
 
@@ -137,7 +132,6 @@ Counts ParseCounts(const std::string& line) {
 // referee's counts, with "worker.lost" set when the referee or the game went away.
 Counts RunWorker(const Options& o, int nWorker) {
     std::vector<std::string> args{"--mode", o.mode};
-    if (!o.allow.empty()) args.insert(args.end(), {"--allow", o.allow});
     RefereeLink referee(o.node, o.refereeScript, args);
     Counts lost{{"worker.lost", 1}};
     if (!referee.Running()) return lost;
@@ -220,9 +214,9 @@ void PrintCounts(const Counts& counts) {
         const char* pszTitle;
     };
     constexpr Group kGroups[] = {
-        {"end", "endings"},   {"verdict", "verdicts"},      {"refused", "refusals"},
-        {"moves", "moves"},   {"rule", "game's own rules"}, {"gap", "allowed gaps"},
-        {"fail", "FAILURES"}, {"worker", "LOST WORKERS"},
+        {"end", "endings"},         {"verdict", "verdicts"},      {"refused", "refusals"},
+        {"moves", "moves"},         {"rule", "game's own rules"}, {"fail", "FAILURES"},
+        {"worker", "LOST WORKERS"},
     };
     for (const Group& g : kGroups) {
         std::string line;

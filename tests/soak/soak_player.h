@@ -34,8 +34,8 @@ class SoakPlayer {
 
     // Creates the main window and chooses the mode; false when that failed.
     bool Start();
-    // Plays game nGame to its end (a verdict, the move cap, a gap the referee allows or a
-    // failure); false when the referee failed it.
+    // Plays game nGame to its end (a verdict, the move cap or a failure); false when the
+    // referee failed it.
     bool PlayGame(int nGame);
     // Plays the drops ("e2e4", "e7e8q", "e2off") of one game in order, as game nGame (its level
     // and the computer's clock), gripping each piece at its centre and dropping it on the
