@@ -116,7 +116,8 @@ private_home_works() {
 
 # ---- the programs ------------------------------------------------------------------------------
 # Each start_<program> starts it on the display, waits until it takes the mouse, and sets
-# PROGRAM_PID and PAWN_X / PAWN_Y, the centre of the white king's pawn on the screen.
+# PROGRAM_PID and PAWN_X / PAWN_Y, the centre of the white king's pawn on the screen
+# (start_talvenor also TALVENOR_WINDOW, the main window's id).
 
 start_talvenor() {
     (cd "$(dirname "$TALVENOR")" && exec ./"$(basename "$TALVENOR")") >"$BENCH_DIR/program.log" 2>&1 &
@@ -140,8 +141,12 @@ start_talvenor() {
         sleep 0.1
     done
     # The music is switched off (Music > Music Off): its synthesizer is no part of a drag.
-    xdotool windowfocus --sync "$main" key --delay 150 alt+m f
-    sleep 0.3
+    # KEEP_MUSIC=1 leaves it playing.
+    if [ "${KEEP_MUSIC:-0}" != 1 ]; then
+        xdotool windowfocus --sync "$main" key --delay 150 alt+m f
+        sleep 0.3
+    fi
+    TALVENOR_WINDOW=$main
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$main")"
     # The board's squares are 48 pixels from (204, 28) of the 794 x 548 client area under the
