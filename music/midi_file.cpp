@@ -4,7 +4,6 @@
 #include "music/midi_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -36,6 +35,8 @@ constexpr const char* kBadTrackChunk = "Error encountered when reading track chu
 constexpr const char* kBadEvent = "Error encountered in file: %s";
 constexpr const char* kNoEvents = "The MIDI file has no tracks with events to play.";
 constexpr const char* kNoTime = "Every track of the MIDI file ends in its first tick.";
+constexpr const char* kTooLarge = "The MIDI file is larger than 8 MB and is not loaded.";
+static_assert(kMaxMidiFileBytes == 8 << 20, "kTooLarge names the limit");
 
 // The track problems, each printed with the track number and the offset.
 constexpr const char* kDeltaTime = "Track %i Offset %i: Delta-time problem.";
@@ -70,12 +71,7 @@ class MidiFileReader {
         // Non-blocking, so that a fifo standing in for the file cannot hang the open.
         const int fd = ::open(pszPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return;
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (f = ::fdopen(fd, "rb")) == nullptr) {
-            ::close(fd);
-            return;
-        }
-        nSize = uint64_t(st.st_size);
+        if (!StampOpenFile(fd, stamp) || (f = ::fdopen(fd, "rb")) == nullptr) ::close(fd);
     }
     ~MidiFileReader() {
         if (f != nullptr) std::fclose(f);
@@ -84,17 +80,18 @@ class MidiFileReader {
     MidiFileReader& operator=(const MidiFileReader&) = delete;
 
     bool IsOpen() const { return f != nullptr; }
+    const FileStamp& Stamp() const { return stamp; }
     bool Read(void* p, size_t n) { return std::fread(p, 1, n, f) == n; }
     bool Skip(long n) { return std::fseek(f, n, SEEK_CUR) == 0; }
     // Bytes from the read position to the end of the file.
     uint64_t Remaining() const {
         const long nPos = std::ftell(f);
-        return nPos < 0 || uint64_t(nPos) > nSize ? 0 : nSize - uint64_t(nPos);
+        return nPos < 0 || uint64_t(nPos) > stamp.nSize ? 0 : stamp.nSize - uint64_t(nPos);
     }
 
   private:
     std::FILE* f = nullptr;
-    uint64_t nSize = 0;
+    FileStamp stamp;
 };
 
 // Checks one track event by event up to its End of Track; null when it is good. nEvents counts
@@ -177,6 +174,7 @@ const char* LoadMidiFile(const char* pszPath, MidiSong* pSong) {
     FreeMidiSong(pSong);
     MidiFileReader file(pszPath);
     if (!file.IsOpen()) return kCannotOpen;
+    if (file.Stamp().nSize > kMaxMidiFileBytes) return kTooLarge;
 
     uint8_t header[kHeaderSize];
     if (!file.Read(header, sizeof header)) return kHeaderUnreadable;
@@ -209,8 +207,9 @@ const char* LoadMidiFile(const char* pszPath, MidiSong* pSong) {
             return Fail(pSong, kBadTrackChunk);
         t.nLength = Be32(chunk + 4);
         // A length the file cannot hold would only fail the read; it is not allocated first.
+        // The read fills the whole buffer, so it is not cleared before.
         if (t.nLength > file.Remaining()) return Fail(pSong, kBadTrackChunk);
-        t.pData.reset(new (std::nothrow) uint8_t[t.nLength]());
+        t.pData.reset(new (std::nothrow) uint8_t[t.nLength]);
         if (t.pData == nullptr) return Fail(pSong, kNoMemory);
         if (!file.Read(t.pData.get(), t.nLength)) return Fail(pSong, kBadTrackChunk);
         int nEvents = 0;
@@ -224,6 +223,7 @@ const char* LoadMidiFile(const char* pszPath, MidiSong* pSong) {
     // Such a song would end, reload and start again at every tick of the timer.
     if (nTracksWithEvents == 0) return Fail(pSong, kNoEvents);
     if (nLongest == 0) return Fail(pSong, kNoTime);
+    pSong->stamp = file.Stamp();
     return nullptr;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/files.h"
+
 namespace talvenor {
 
 struct MidiTrack {
@@ -28,6 +30,7 @@ struct MidiSong {
     uint16_t nDivision = 0;  // ticks per quarter note
     uint32_t nTempo = 0;     // microseconds per quarter note
     std::unique_ptr<MidiTrack[]> pTracks;
+    FileStamp stamp;  // the version of the file it was read from
 };
 
 // ---- the event grammar ------------------------------------------------------------------------
@@ -55,8 +58,13 @@ constexpr bool HasOneDataByte(uint8_t nStatus) {
 }
 
 // ---- loading ----------------------------------------------------------------------------------
+// The largest file loaded: a hundred times a long orchestral song, and small enough to be read
+// and checked in a few milliseconds. It bounds the memory a song takes.
+constexpr uint64_t kMaxMidiFileBytes = 8 << 20;
+
 // Reads and checks a whole file into pSong (emptied first). Returns null on success, else the
 // reason, valid on this thread until its next load; a refused file leaves pSong owning nothing.
+// A file larger than kMaxMidiFileBytes is refused before anything is read.
 const char* LoadMidiFile(const char* pszPath, MidiSong* pSong);
 // Releases the track table and every track buffer and leaves the record empty.
 void FreeMidiSong(MidiSong* pSong);

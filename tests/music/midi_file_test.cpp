@@ -132,6 +132,53 @@ TEST_F(LoaderTest, RefusesWithItsMessageAndKeepsNothing) {
     }
 }
 
+struct SizeCase {
+    const char* pszName;
+    Bytes head;              // the file's first bytes
+    uint64_t nSize;          // and its size: the rest reads as zeros, and takes no disk
+    const char* pszMessage;  // null: it loads
+};
+
+TEST_F(LoaderTest, RefusesAFileLargerThanItsCapBeforeReadingIt) {
+    const Bytes song =
+        Song(96, {Cat({{0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x40}, kEndOfTrack})});
+    // A header and one track that claims the rest of the file; End of Track comes first in it.
+    auto claiming = [](uint64_t nSize) {
+        return Cat({Header(1, 1, 96),
+                    {'M', 'T', 'r', 'k'},
+                    Be32(uint32_t(nSize - 22)),
+                    {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x40},
+                    kEndOfTrack});
+    };
+    const SizeCase cases[] = {
+        {"a track of 4 GB in a sparse file of 4 GB",
+         Cat({Header(1, 1, 96), {'M', 'T', 'r', 'k'}, Be32(0xFFFFFFF0)}), 4294967302ull,
+         "The MIDI file is larger than 8 MB and is not loaded."},
+        {"one byte past the cap", claiming(kMaxMidiFileBytes + 1), kMaxMidiFileBytes + 1,
+         "The MIDI file is larger than 8 MB and is not loaded."},
+        {"a song with zeros after it, up to the cap", claiming(kMaxMidiFileBytes),
+         kMaxMidiFileBytes, nullptr},
+        {"a song of its own size", song, song.size(), nullptr},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::string path = WriteFile("song.mid", c.head);
+        std::filesystem::resize_file(path, c.nSize);
+        MidiSong loaded;
+        const char* pszMessage = LoadMidiFile(path.c_str(), &loaded);
+        if (c.pszMessage == nullptr) {
+            EXPECT_EQ(pszMessage, nullptr) << pszMessage;
+            EXPECT_EQ(loaded.nTracks, 1);
+            EXPECT_EQ(loaded.stamp.nSize, c.nSize);
+        } else {
+            EXPECT_STREQ(pszMessage, c.pszMessage);
+            EXPECT_EQ(loaded.pTracks, nullptr);
+        }
+        FreeMidiSong(&loaded);
+        std::filesystem::remove(path);
+    }
+}
+
 TEST_F(LoaderTest, RefusesWhatIsNoFile) {
     MidiSong song;
     EXPECT_STREQ(LoadMidiFile("absent.mid", &song), "File cannot be loaded for reading.");

@@ -20,10 +20,14 @@ class ScratchCwd {
     ScratchCwd(const ScratchCwd&) = delete;
     ScratchCwd& operator=(const ScratchCwd&) = delete;
 
-    // Writes a file here; its full path.
+    // Writes a file here, a new one put in the place of any file of that name (as an editor
+    // saves); its full path.
     std::string WriteFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return dir / name;
+        const std::filesystem::path path = dir / name;
+        const std::filesystem::path fresh = dir / (name + ".new");
+        std::ofstream(fresh, std::ios::binary) << bytes;
+        std::filesystem::rename(fresh, path);
+        return path;
     }
     // What "log.txt" holds here.
     static std::string LogText() {
