@@ -34,7 +34,9 @@ struct TimerRecord {
     void* pContext = nullptr;
     Clock::duration period;
     bool bManual = false;
-    std::mutex mutex;  // guards bStop for the sleeping thread
+    uint32_t uPeriodMs = 0;     // manual timers: their period
+    uint32_t uUntilNextMs = 0;  // and the milliseconds to their next call
+    std::mutex mutex;           // guards bStop for the sleeping thread
     std::condition_variable wake;
     bool bStop = false;
     std::thread thread;
@@ -75,12 +77,19 @@ void TimeGetDevCaps(TimeCaps* pCaps) {
 }
 
 uint32_t TimeSetEvent(uint32_t uDelay, TimerProc proc, void* pContext) {
-    if (uDelay == 0 || proc == nullptr) return 0;
+    return TimeSetEventAfter(uDelay, uDelay, proc, pContext);
+}
+
+uint32_t TimeSetEventAfter(uint32_t uFirstDelay, uint32_t uPeriod, TimerProc proc, void* pContext) {
+    if (uPeriod == 0 || proc == nullptr) return 0;
+    if (uFirstDelay == 0) uFirstDelay = uPeriod;
     Registry& r = Timers();
     auto t = std::make_shared<TimerRecord>();
     t->proc = proc;
     t->pContext = pContext;
-    t->period = std::chrono::milliseconds(uDelay);
+    t->period = std::chrono::milliseconds(uPeriod);
+    t->uPeriodMs = uPeriod;
+    t->uUntilNextMs = uFirstDelay;
     std::lock_guard<std::mutex> lock(r.mutex);
     do ++r.uLastId;
     while (r.uLastId == 0 || r.timers.count(r.uLastId) != 0);
@@ -89,7 +98,8 @@ uint32_t TimeSetEvent(uint32_t uDelay, TimerProc proc, void* pContext) {
     if (!t->bManual) {
         // Started under the registry lock, so a kill from the first callback finds `thread` set.
         try {
-            t->thread = std::thread(RunTimer, t, Clock::now() + t->period);
+            t->thread =
+                std::thread(RunTimer, t, Clock::now() + std::chrono::milliseconds(uFirstDelay));
         } catch (const std::system_error&) {
             return 0;
         }
@@ -139,7 +149,8 @@ int FireManualTimers() {
         {
             // A callback that ran earlier in this round may have killed this one.
             std::lock_guard<std::mutex> lock(t->mutex);
-            if (t->bStop) continue;
+            if (t->bStop || --t->uUntilNextMs > 0) continue;
+            t->uUntilNextMs = t->uPeriodMs;
         }
         t->proc(t->uId, t->pContext);
         ++nRan;

@@ -20,6 +20,8 @@ void TimeGetDevCaps(TimeCaps* pCaps);
 // Arms a periodic timer that calls proc every uDelay milliseconds, the first call uDelay after
 // now; returns its id (never 0), or 0 when uDelay is 0 or no thread can be started.
 uint32_t TimeSetEvent(uint32_t uDelay, TimerProc proc, void* pContext);
+// The same with the first call uFirstDelay milliseconds after now (0 counts as uPeriod).
+uint32_t TimeSetEventAfter(uint32_t uFirstDelay, uint32_t uPeriod, TimerProc proc, void* pContext);
 // Disarms a timer. Returns once no call of its callback is running, except when called from that
 // very callback: then it returns at once and the timer's thread ends when the callback returns.
 // Unknown ids are ignored.
@@ -28,7 +30,8 @@ void TimeKillEvent(uint32_t uTimerId);
 // ---- tests ------------------------------------------------------------------------------------
 // While on, timers armed from then on start no thread: FireManualTimers runs them.
 void SetManualTimers(bool bManual);
-// Calls the callback of every armed manual timer once, on the calling thread; returns how many ran.
+// One millisecond passes for every armed manual timer: calls, on the calling thread, the callback
+// of each that falls due; returns how many ran.
 int FireManualTimers();
 // The timers armed and not yet killed.
 int ArmedTimerCount();
