@@ -18,6 +18,7 @@
 #include "diag/display_mode.h"
 #include "diag/log.h"
 #include "music/music_state.h"
+#include "platform/exit_guard.h"
 #include "platform/files.h"
 #include "platform/translation.h"
 
@@ -41,6 +42,8 @@ intptr_t MainWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
         case kWmCreate:
             return 0;
         case kWmDestroy:
+            // From here the program ends within the exit deadline, whatever its libraries do.
+            ExitWithin(0);
             music.Close();  // whatever path closed the window, no timer callback runs after this
             FreePieceArt();
             LeaveFullScreenMode();
@@ -96,6 +99,7 @@ int TalvenorMain(int argc, char** argv) {
         std::fputs(answer.error.c_str(), stderr);
         return answer.nExitCode;
     }
+    EnableExitGuard();
     const std::string name = InstanceMutexName();
     WriteLog("%s", name.c_str());
     // Before any window system is touched: a later start needs no display to raise the first.

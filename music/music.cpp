@@ -27,23 +27,34 @@ void Music::Start(std::span<const char* const> names, Hwnd hwnd) {
         aSongs[i].pszName = names[i];
         aSongs[i].szPath = FindSong(names[i], GetCurrentDirectory(), GetExecutableDirectory());
     }
+    bStarted = 1;
     midiSequencer.OpenDevice(hwnd);
     Play();
 }
 
+bool Music::MayPlay() const {
+    return bAppActive && !bMusicOff;
+}
+
 void Music::Play() {
-    if (bAppActive && !bMusicOff)
-        midiSequencer.PlayFile(aSongs[size_t(nCurrentSong)].szPath.c_str());
+    if (!MayPlay()) return;
+    if (bStarted) midiSequencer.OpenDevice(nullptr);  // "Music O&ff" closed it
+    midiSequencer.OpenOutput();
+    midiSequencer.PlayFile(aSongs[size_t(nCurrentSong)].szPath.c_str());
 }
 
 void Music::Pause() {
     midiSequencer.StopAndRelease();
+    // Silent from now on: the sound output closes too, and nothing is rendered meanwhile.
+    if (!MayPlay()) midiSequencer.CloseOutput();
     Play();
 }
 
 void Music::TurnOff() {
     bMusicOff = 1;
     Pause();
+    // Off until "Music &On": the device goes too, with the memory its synthesizer takes.
+    midiSequencer.Close();
 }
 
 void Music::Close() {

@@ -37,11 +37,15 @@ class Music {
   public:
     // Finds each named song (FindSong), opens the MIDI device and plays.
     void Start(std::span<const char* const> names, Hwnd hwnd);
-    // Plays the current song from its start while the program is active and the music is on.
+    // Whether the music may be heard: the program is active and the music is on.
+    bool MayPlay() const;
+    // Plays the current song from its start when it may be heard: the device (once Start has
+    // opened it first) and its sound output are opened as needed.
     void Play();
-    // Stops and releases the song, then plays again if that is still allowed.
+    // Stops the song (and closes the sound output when the music may not be heard), then plays
+    // again if that is still allowed.
     void Pause();
-    // The user chose "Music O&ff": sets bMusicOff, then Pause.
+    // The user chose "Music O&ff": sets bMusicOff, Pause, and closes the device.
     void TurnOff();
     // Stops the timer, closes the device and releases the song.
     void Close();
@@ -52,6 +56,7 @@ class Music {
     int32_t bMusicOff = 0;
     std::array<MusicSong, kSongCount> aSongs;
     int32_t bAppActive = 0;
+    int32_t bStarted = 0;  // Start has run: the device may be opened
 };
 
 }  // namespace talvenor

@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/timer.h"
+
 namespace talvenor {
 
 struct MidiOutDevice;
 using Hmidiout = MidiOutDevice*;
 
 // ---- devices ----------------------------------------------------------------------------------
-constexpr uint32_t kMidiDeviceSynth = 0;     // the General MIDI synthesizer, heard through the
-                                             // audio output (pulseaudio, else alsa, else sdl2)
-constexpr uint32_t kMidiDeviceOffline = 1;   // the same synthesizer with no audio output; its
+constexpr uint32_t kMidiDeviceSynth = 0;     // the General MIDI synthesizer, heard through its
+                                             // sound output (pulseaudio, else alsa, else sdl2)
+constexpr uint32_t kMidiDeviceOffline = 1;   // the same synthesizer with no sound output; its
                                              // samples are pulled with MidiOutRender
 constexpr uint32_t kMidiDeviceRecorder = 2;  // keeps every call with its time (tests, timing)
 
@@ -40,9 +42,28 @@ void MidiOutReset(Hmidiout h);
 void MidiOutShortMsg(Hmidiout h, uint32_t nMsg);
 // Closes the device (its sound stops).
 void MidiOutClose(Hmidiout h);
-// Offline device: renders nFrames of interleaved stereo samples into pStereo; false on any other
-// device.
+// Offline device: renders nFrames of interleaved stereo samples into pStereo, running its clock
+// (below) as the frames pass; false on any other device.
 bool MidiOutRender(Hmidiout h, float* pStereo, int nFrames);
+
+// ---- the sound output -------------------------------------------------------------------------
+// The synthesizer is heard only while its sound output is open; closed, it costs nothing and
+// keeps its soundfont for a quick start. The other devices have nothing to open.
+// Opens it (pulseaudio, else alsa, else sdl2); false when none opens (MidiOutError says why).
+bool MidiOutOpenOutput(Hmidiout h);
+// Closes it: its sound stops and its threads end. A sound server that does not answer holds the
+// caller up for kOutputCloseWait at most.
+void MidiOutCloseOutput(Hmidiout h);
+
+// ---- the device's clock -----------------------------------------------------------------------
+// Arms a periodic timer paced by the samples the synthesizer renders (heard through an open
+// output, or pulled from the offline device): proc runs on the rendering thread after every
+// uPeriod milliseconds of sound, the first call uFirstDelay after now. Returns its id (never 0),
+// or 0 when the device has no clock running (the recorder, no output open).
+uint32_t MidiOutSetClockEvent(Hmidiout h, uint32_t uFirstDelay, uint32_t uPeriod, TimerProc proc,
+                              void* pContext);
+// Disarms it. Returns once no call of it is running, except when called from that call.
+void MidiOutKillClockEvent(Hmidiout h, uint32_t uId);
 
 // Packs a channel message.
 constexpr uint32_t MidiShortMsg(uint8_t nStatus, uint8_t nData1, uint8_t nData2) {
@@ -51,7 +72,7 @@ constexpr uint32_t MidiShortMsg(uint8_t nStatus, uint8_t nData1, uint8_t nData2)
 
 // ---- the recorder -----------------------------------------------------------------------------
 struct MidiOutCall {
-    enum Kind { kOpen, kShortMsg, kReset, kClose } kind;
+    enum Kind { kOpen, kShortMsg, kReset, kClose, kOutputOpen, kOutputClose } kind;
     uint32_t nMsg;  // kShortMsg only
     std::chrono::steady_clock::time_point t;
 };
@@ -60,6 +81,10 @@ struct MidiOutCall {
 std::vector<MidiOutCall> RecordedMidiCalls();
 size_t RecordedMidiCallCount();
 void ClearRecordedMidiCalls();
+// Tests: a function the recorder calls on each call it records, before it returns (null: none),
+// to stand for a library that misbehaves inside that call.
+using MidiOutHook = void (*)(MidiOutCall::Kind kind);
+void SetRecorderHook(MidiOutHook hook);
 
 }  // namespace talvenor
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <fluidsynth.h>
 
+#include <cstdint>
 #include <string>
 
 namespace talvenor {
@@ -21,11 +22,12 @@ struct SynthLibrary {
     decltype(&new_fluid_settings) newSettings;
     decltype(&delete_fluid_settings) deleteSettings;
     decltype(&fluid_settings_setnum) settingsSetnum;
+    decltype(&fluid_settings_setint) settingsSetint;
     decltype(&fluid_settings_setstr) settingsSetstr;
     decltype(&new_fluid_synth) newSynth;
     decltype(&delete_fluid_synth) deleteSynth;
     decltype(&fluid_synth_sfload) sfload;
-    decltype(&new_fluid_audio_driver) newAudioDriver;
+    decltype(&new_fluid_audio_driver2) newAudioDriver2;
     decltype(&delete_fluid_audio_driver) deleteAudioDriver;
     decltype(&fluid_synth_noteon) noteon;
     decltype(&fluid_synth_noteoff) noteoff;
@@ -36,21 +38,36 @@ struct SynthLibrary {
     decltype(&fluid_synth_pitch_bend) pitchBend;
     decltype(&fluid_synth_system_reset) systemReset;
     decltype(&fluid_synth_write_float) writeFloat;
+    decltype(&SDL_SetHint) sdlSetHint;
     decltype(&SDL_InitSubSystem) sdlInitSubSystem;
     decltype(&SDL_QuitSubSystem) sdlQuitSubSystem;
+    decltype(&SDL_GetCurrentAudioDriver) sdlGetCurrentAudioDriver;
+    decltype(&SDL_OpenAudioDevice) sdlOpenAudioDevice;
+    decltype(&SDL_PauseAudioDevice) sdlPauseAudioDevice;
+    decltype(&SDL_CloseAudioDevice) sdlCloseAudioDevice;
+    decltype(&SDL_GetError) sdlGetError;
+    // OpenMP's, from the runtime FluidSynth brings; null when it has none.
+    void (*ompSetNumThreads)(int);
 };
 
 // Loads the two libraries by these names and fills `library` with their functions; false with
 // the reason in `error` when a library cannot be loaded or lacks one of the functions (whatever
-// was loaded is let go again).
+// was loaded is let go again). OpenMP's thread count is looked up in the runtime already loaded
+// with FluidSynth.
 bool LoadSynthLibrary(const char* pszFluidSynth, const char* pszSdl, SynthLibrary& library,
                       std::string& error);
 
 // The functions of kFluidSynthLibrary and kSdlLibrary, loaded on the first call (from any
-// thread); null when they cannot be loaded (SynthLibraryError says why).
+// thread); null when they cannot be loaded (SynthLibraryError says why). Once loaded, FluidSynth
+// and ALSA print nothing: FluidSynth's errors are kept for TakeSynthError.
 const SynthLibrary* Synth();
 // Why Synth() is null.
 const char* SynthLibraryError();
+// FluidSynth's last error since the last call, for the log; empty when there was none.
+std::string TakeSynthError();
+// Plays one channel message (status | first data byte << 8 | second << 16) on synthesizer s;
+// bytes that are not a channel message are ignored.
+void PlayOnSynth(fluid_synth_t* s, uint32_t nMsg);
 
 }  // namespace talvenor
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_ids.h"
 #include "diag/diag_state.h"
@@ -78,7 +79,10 @@ TEST_F(MusicInTheGame, PlaysWhileActiveAndStartsAgainFromTheBeginningOnReturn) {
 
     Activate(0);
     EXPECT_FALSE(Playing());
-    EXPECT_EQ(RecordedMidiCalls().back().kind, MidiOutCall::kReset);  // silenced at once
+    const std::vector<MidiOutCall> calls = RecordedMidiCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].kind, MidiOutCall::kReset);  // silenced at once
+    EXPECT_EQ(calls.back().kind, MidiOutCall::kOutputClose);
     Activate(1);
     EXPECT_TRUE(FirstNoteNext());
     EXPECT_NE(LogText().find("WM_ACTIVATEAPP 1"), std::string::npos);
@@ -107,6 +111,61 @@ TEST_F(MusicInTheGame, MusicOffStaysOffThroughActivationsUntilMusicOn) {
     EXPECT_FALSE(FirstNoteNext());
     EXPECT_GE(RecordedMidiCallCount(), nCalls);
     EXPECT_TRUE(Playing());
+}
+
+enum class Action { kActivate, kDeactivate, kMusicOn, kMusicOff };
+
+struct OutputStep {
+    const char* pszName;
+    Action action;
+    std::vector<MidiOutCall::Kind> opensAndCloses;  // of the device and its sound output
+    bool bPlaying;
+};
+
+TEST_F(MusicInTheGame, TheOutputIsOpenOnlyWhileTheMusicCanBeHeard) {
+    using K = MidiOutCall::Kind;
+    const OutputStep steps[] = {
+        {"the program becomes active", Action::kActivate, {K::kOutputOpen}, true},
+        {"another program becomes active", Action::kDeactivate, {K::kOutputClose}, false},
+        {"back to the game", Action::kActivate, {K::kOutputOpen}, true},
+        {"Music Off: the device goes too", Action::kMusicOff, {K::kOutputClose, K::kClose}, false},
+        {"away while off", Action::kDeactivate, {}, false},
+        {"back while off", Action::kActivate, {}, false},
+        {"Music On: the device and its output again",
+         Action::kMusicOn,
+         {K::kOpen, K::kOutputOpen},
+         true},
+        {"away", Action::kDeactivate, {K::kOutputClose}, false},
+        {"Music Off while away", Action::kMusicOff, {K::kClose}, false},
+        {"Music On while away opens nothing yet", Action::kMusicOn, {}, false},
+        {"back: everything opens", Action::kActivate, {K::kOpen, K::kOutputOpen}, true},
+    };
+    for (const OutputStep& step : steps) {
+        SCOPED_TRACE(step.pszName);
+        ClearRecordedMidiCalls();
+        switch (step.action) {
+            case Action::kActivate:
+                Activate(1);
+                break;
+            case Action::kDeactivate:
+                Activate(0);
+                break;
+            case Action::kMusicOn:
+                Command(kCmdMusicOn);
+                break;
+            case Action::kMusicOff:
+                Command(kCmdMusicOff);
+                break;
+        }
+        std::vector<K> kinds;
+        for (const MidiOutCall& c : RecordedMidiCalls())
+            if (c.kind != K::kShortMsg && c.kind != K::kReset) kinds.push_back(c.kind);
+        EXPECT_EQ(kinds, step.opensAndCloses);
+        EXPECT_EQ(Playing(), step.bPlaying);
+        if (step.bPlaying) {
+            EXPECT_TRUE(FirstNoteNext());  // from the beginning
+        }
+    }
 }
 
 TEST_F(MusicInTheGame, MusicOnWhileInactivePlaysOnlyOnReturn) {

@@ -30,11 +30,15 @@ const std::string& ScratchFile() {
     return path;
 }
 
+// Each input is a new file put in the place of the last, so that the sequencer, which plays the
+// song it has again while its file stays the same, sees a file that changed.
 bool WriteScratch(const uint8_t* pData, size_t nSize) {
-    std::FILE* f = std::fopen(ScratchFile().c_str(), "wb");
+    const std::string fresh = ScratchFile() + ".new";
+    std::FILE* f = std::fopen(fresh.c_str(), "wb");
     if (f == nullptr) return false;
     const bool bWritten = std::fwrite(pData, 1, nSize, f) == nSize;
-    return std::fclose(f) == 0 && bWritten;
+    return std::fclose(f) == 0 && bWritten &&
+           std::rename(fresh.c_str(), ScratchFile().c_str()) == 0;
 }
 
 void Setup() {

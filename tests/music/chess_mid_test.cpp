@@ -13,6 +13,8 @@
 
 #include "music/midi_sequencer.h"
 #include "music_fixture.h"
+#include "platform/synth_library.h"
+#include "platform/synth_output.h"
 
 namespace talvenor {
 namespace {
@@ -172,6 +174,77 @@ TEST_F(ChessMidTest, RealSynthesizerRendersItOfflineAndIntoTheNextRound) {
     ExpectLevels(Measure(samples, kSynthSampleRate),
                  size_t((r.nRestartTick + kAfterLoopMs) / 1000.0 / kWindowSeconds) - 1);
     seq.Close();
+}
+
+// FluidSynth's own settings but for the rate and gain the game sets, and its first soundfont.
+struct ReferenceSynth {
+    fluid_settings_t* pSettings = Synth()->newSettings();
+    fluid_synth_t* pSynth = nullptr;
+
+    ReferenceSynth() {
+        Synth()->settingsSetnum(pSettings, "synth.sample-rate", kSynthSampleRate);
+        Synth()->settingsSetnum(pSettings, "synth.gain", kSynthGain);
+        pSynth = Synth()->newSynth(pSettings);
+        Synth()->sfload(pSynth, GmSoundfontPath().c_str(), 1);
+    }
+    ~ReferenceSynth() {
+        Synth()->deleteSynth(pSynth);
+        Synth()->deleteSettings(pSettings);
+    }
+    void Take(const MidiOutCall& c) {
+        if (c.kind == MidiOutCall::kReset) Synth()->systemReset(pSynth);
+        if (c.kind == MidiOutCall::kShortMsg) PlayOnSynth(pSynth, c.nMsg);
+    }
+};
+
+// The frame at which millisecond nMs of the song begins.
+int64_t FrameAt(int64_t nMs) {
+    return int64_t(kSynthSampleRate) * nMs / 1000;
+}
+
+TEST_F(ChessMidTest, TheGamesSynthesizerSoundsAsFluidSynthsDefaultsWouldThroughTheLoop) {
+    ASSERT_NE(Synth(), nullptr) << SynthLibraryError();
+    ASSERT_FALSE(GmSoundfontPath().empty()) << "no soundfont: tools/install-deps installs one";
+    constexpr int kAfterLoopMs = 3000;
+    // What the sequencer sends, millisecond by millisecond, through one round and into the next.
+    MidiSequencer recorded;
+    recorded.uDeviceId = kMidiDeviceRecorder;
+    recorded.OpenDevice(nullptr);
+    const size_t nOpenCalls = RecordedMidiCallCount();  // the open, its reset and programs
+    const Round r = PlayOnce(recorded, nullptr, kAfterLoopMs);
+    ASSERT_GT(r.nRestartTick, 0);
+    const std::vector<MidiOutCall> calls = RecordedMidiCalls();
+    recorded.Close();
+    const int nTicks = r.nRestartTick + kAfterLoopMs;
+
+    // FluidSynth as it comes, each millisecond rendered before the messages sent at its end.
+    ReferenceSynth reference;
+    std::vector<float> expected(size_t(2 * FrameAt(nTicks)));
+    size_t nCall = 0;
+    for (; nCall < nOpenCalls; ++nCall) reference.Take(calls[nCall]);
+    for (int nTick = 1; nTick <= nTicks; ++nTick) {
+        const int64_t nFrom = FrameAt(nTick - 1);
+        float* p = &expected[size_t(2 * nFrom)];
+        Synth()->writeFloat(reference.pSynth, int(FrameAt(nTick) - nFrom), p, 0, 2, p, 1, 2);
+        for (; nCall < calls.size() && r.tickOfCall[nCall] == nTick; ++nCall)
+            reference.Take(calls[nCall]);
+    }
+
+    // The game's, as the sound output pulls it: periods of its own size, the clock inside.
+    MidiSequencer seq;
+    seq.uDeviceId = kMidiDeviceOffline;
+    seq.OpenDevice(nullptr);
+    ASSERT_NE(seq.hMidiOut, nullptr) << MidiOutError();
+    seq.PlayFile(kChessMid);
+    std::vector<float> heard(expected.size());
+    for (size_t nAt = 0; nAt < heard.size(); nAt += 2 * kAudioPeriodFrames) {
+        const int nFrames = int(std::min<size_t>(kAudioPeriodFrames, (heard.size() - nAt) / 2));
+        ASSERT_TRUE(MidiOutRender(seq.hMidiOut, &heard[nAt], nFrames));
+    }
+    seq.Close();
+    size_t nDiffer = 0;
+    for (size_t i = 0; i < heard.size(); ++i) nDiffer += heard[i] != expected[i];
+    EXPECT_EQ(nDiffer, 0u) << "of " << heard.size() << " samples";
 }
 
 // The samples of a 16-bit PCM WAV file as floats; empty when it is not one.

@@ -87,15 +87,15 @@ TEST_F(SequencerTest, OneDataByteMessagesGoOutWithASecondByteOfZero) {
 }
 
 TEST_F(SequencerTest, SongStartsAgainAtTheEndOfTheTickItsLastTrackEnds) {
-    // Track 0 ends 10 ticks in, track 1 20 ticks in.
-    Play(Song(96, {Cat({{0x00, 0x90, 0x3C, 0x40, 0x0A, 0x80, 0x3C, 0x40}, kEndOfTrack}),
-                   Cat({{0x00, 0x91, 0x40, 0x40, 0x14, 0x81, 0x40, 0x40}, kEndOfTrack})}));
-    const int nFirstEnd = TickWhenSent(NoteOff(0, 60), 1000);
-    const int nSecondEnd = nFirstEnd + TickWhenSent(NoteOff(1, 64), 1000);
-    EXPECT_EQ(nFirstEnd, 54);                 // 1 + ceil(10 / 0.192)
-    EXPECT_EQ(nSecondEnd, 106);               // 1 + ceil(20 / 0.192)
+    // Track 0 ends 100 ticks in, track 1 200 ticks in.
+    Play(Song(96, {Cat({{0x00, 0x90, 0x3C, 0x40, 0x64, 0x80, 0x3C, 0x40}, kEndOfTrack}),
+                   Cat({{0x00, 0x91, 0x40, 0x40, 0x81, 0x48, 0x81, 0x40, 0x40}, kEndOfTrack})}));
+    const int nFirstEnd = TickWhenSent(NoteOff(0, 60), 2000);
+    const int nSecondEnd = nFirstEnd + TickWhenSent(NoteOff(1, 64), 2000);
+    EXPECT_EQ(nFirstEnd, 522);                // 1 + ceil(100 / 0.192)
+    EXPECT_EQ(nSecondEnd, 1043);              // 1 + ceil(200 / 0.192)
     EXPECT_EQ(Count(NoteOn(0, 60, 64)), 1u);  // the first track's end started nothing
-    // The restart in tick 106 let every channel's notes go; tick 107 is the new start's first.
+    // The restart in tick 1043 let every channel's notes go; tick 1044 is the new start's first.
     const std::vector<uint32_t> sent = Sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), MidiShortMsg(0xB5, 123, 0)), 1);
     FireManualTimers();
@@ -122,6 +122,81 @@ TEST_F(SequencerTest, LoopReloadsTheFileFromDisk) {
     EXPECT_EQ(Sent().size(), nSent);
 }
 
+struct Rounds {
+    const char* pszName;
+    Bytes file;
+    std::vector<int> starts;  // the ticks the song's first note goes out in, from 1
+    int nCalls;               // of the timer's callback over kRoundTicks
+};
+constexpr int kRoundTicks = 1500;
+
+TEST_F(SequencerTest, RoundsStartHalfASecondApartAtTheClosestAndTheTimerSleepsBetween) {
+    const Rounds cases[] = {
+        // One tick of 5.2 ms: its note ends in tick 7; each round takes 7 calls.
+        {"one tick long",
+         Song(96, {Cat({{0x00, 0x90, 0x3C, 0x40, 0x01, 0x80, 0x3C, 0x40}, kEndOfTrack})}),
+         {1, 501, 1001},
+         21},
+        {"250 ms long",
+         Song(96, {Cat({{0x00, 0x90, 0x3C, 0x40, 0x30, 0x80, 0x3C, 0x40}, kEndOfTrack})}),
+         {1, 501, 1001},
+         753},
+        // 97 ticks take 505.2 ms: it starts again at once, as a song of any length does.
+        {"longer than the shortest round",
+         Song(96, {Cat({{0x00, 0x90, 0x3C, 0x40, 0x61, 0x80, 0x3C, 0x40}, kEndOfTrack})}),
+         {1, 508, 1015},
+         kRoundTicks},
+    };
+    for (const Rounds& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ClearRecordedMidiCalls();
+        Play(c.file);
+        std::vector<int> starts;
+        int nCalls = 0;
+        for (int nTick = 1; nTick <= kRoundTicks; ++nTick) {
+            const size_t nBefore = Count(NoteOn(0, 60, 64));
+            nCalls += FireManualTimers();
+            if (Count(NoteOn(0, 60, 64)) > nBefore) starts.push_back(nTick);
+        }
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(nCalls, c.nCalls);
+        seq.Stop();
+    }
+}
+
+TEST_F(SequencerTest, ACrowdOfEventsInOneTickIsSpreadOverTheNextAndTheSongKeepsItsTime) {
+    // 300 notes at once on channel 1, then note 60 on channel 0 after 96 ticks (500 ms).
+    Bytes events;
+    for (int i = 0; i < 300; ++i) events = Cat({events, {0x00, 0x91, uint8_t(i % 128), 0x40}});
+    Play(Song(96, {Cat({events, {0x60, 0x90, 0x3C, 0x40, 0x00, 0x80, 0x3C, 0x40}, kEndOfTrack})}));
+    std::vector<size_t> perTick;
+    for (int nTick = 1; nTick <= 3; ++nTick) {
+        const size_t nBefore = Sent().size();
+        FireManualTimers();
+        perTick.push_back(Sent().size() - nBefore);
+    }
+    EXPECT_EQ(perTick, (std::vector<size_t>{kMaxEventsPerTick, kMaxEventsPerTick,
+                                            300 - 2 * kMaxEventsPerTick}));
+    EXPECT_EQ(3 + TickWhenSent(NoteOn(0, 60, 64), 1000), 501);
+}
+
+TEST_F(SequencerTest, TheFileIsReadAgainOnlyWhenItHasChanged) {
+    const Bytes quarter = Song(96, {Cat({kQuarterNote, kEndOfTrack})});
+    Play(quarter);
+    const uint8_t* pRead = seq.song.pTracks[0].pData.get();
+    TickWhenSent(NoteOn(0, 60, 64), 2);
+    ASSERT_EQ(TickWhenSent(NoteOn(0, 60, 64), 2000), 501);  // the next round
+    EXPECT_EQ(seq.song.pTracks[0].pData.get(), pRead);
+    seq.StopAndRelease();  // as the program loses the focus, and comes back
+    seq.PlayFile(nullptr);
+    EXPECT_EQ(seq.song.pTracks[0].pData.get(), pRead);
+
+    WriteFile("song.mid", quarter);  // the same bytes in a new file
+    seq.PlayFile(nullptr);
+    EXPECT_NE(seq.song.pTracks[0].pData.get(), pRead);
+    EXPECT_EQ(TickWhenSent(NoteOn(0, 60, 64), 2), 1);
+}
+
 TEST_F(SequencerTest, AFileThatDoesNotLoadLeavesTheSongPlaying) {
     Play(Song(96, {Cat({kQuarterNote, kEndOfTrack})}));
     FireManualTimers();
@@ -146,7 +221,7 @@ TEST_F(SequencerTest, OpeningTheDeviceResetsItAndGivesEveryChannelProgramZero) {
         EXPECT_EQ(calls[size_t(2 + nChannel)].nMsg, MidiShortMsg(uint8_t(0xC0 | nChannel), 0, 0));
 }
 
-TEST_F(SequencerTest, StopSilencesReleaseFreesCloseClosesOnce) {
+TEST_F(SequencerTest, StopSilencesReleaseKeepsTheSongCloseClosesOnce) {
     auto lastKind = [] { return RecordedMidiCalls().back().kind; };
     Play(Song(96, {Cat({kQuarterNote, kEndOfTrack})}));
     FireManualTimers();
@@ -159,12 +234,14 @@ TEST_F(SequencerTest, StopSilencesReleaseFreesCloseClosesOnce) {
 
     seq.PlayFile(nullptr);  // the file last played, from its start
     EXPECT_EQ(TickWhenSent(NoteOn(0, 60, 64), 10), 1);
-    seq.StopAndRelease();
-    EXPECT_EQ(seq.song.pTracks, nullptr);
+    seq.StopAndRelease();  // stopped, and kept for a quick start while its file stays the same
+    EXPECT_EQ(seq.bTimerRunning, 0);
+    EXPECT_NE(seq.song.pTracks, nullptr);
 
     seq.Close();
     EXPECT_EQ(lastKind(), MidiOutCall::kClose);
     EXPECT_EQ(seq.hMidiOut, nullptr);
+    EXPECT_EQ(seq.song.pTracks, nullptr);
     const size_t nCalls = RecordedMidiCalls().size();
     seq.Close();
     EXPECT_EQ(RecordedMidiCalls().size(), nCalls);

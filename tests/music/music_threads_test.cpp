@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "music/music_state.h"
 #include "music_fixture.h"
@@ -57,20 +59,10 @@ class MusicThreadsTest : public MusicFixture {
             return c.kind == MidiOutCall::kShortMsg && (c.nMsg & 0xF0) == 0x90;
         })) << "a note struck after the last reset";
     }
-    // The end-of-song restarts, which only the timer thread makes: each lets go every note.
-    static size_t Restarts() {
-        const std::vector<uint32_t> sent = Sent();
-        return size_t(std::count(sent.begin(), sent.end(), MidiShortMsg(0xB0, 123, 0)));
-    }
-};
-
-TEST_F(MusicThreadsTest, SequencerTakesPlayStopAndCloseWhileItsTimerRestarts) {
-    const std::string path = WriteFile("short.mid", kShortSong);
-    MidiSequencer seq;
-    seq.uDeviceId = kMidiDeviceRecorder;
-    seq.OpenDevice(nullptr);
-    for (int i = 0; i < kRounds; ++i) {
-        switch (Next(5)) {
+    // One move of the user-interface thread: play, play again, stop, stop and release, or (when
+    // bClose) close the device and open it again.
+    void Move(MidiSequencer& seq, const std::string& path, bool bClose) {
+        switch (Next(bClose ? 5 : 4)) {
             case 0:
                 seq.PlayFile(path.c_str());
                 break;
@@ -88,11 +80,50 @@ TEST_F(MusicThreadsTest, SequencerTakesPlayStopAndCloseWhileItsTimerRestarts) {
                 seq.OpenDevice(nullptr);
                 break;
         }
+    }
+    // The end-of-song restarts, which only the timer thread makes: each lets go every note.
+    static size_t Restarts() {
+        const std::vector<uint32_t> sent = Sent();
+        return size_t(std::count(sent.begin(), sent.end(), MidiShortMsg(0xB0, 123, 0)));
+    }
+};
+
+TEST_F(MusicThreadsTest, SequencerTakesPlayStopAndCloseWhileItsTimerRestarts) {
+    const std::string path = WriteFile("short.mid", kShortSong);
+    MidiSequencer seq;
+    seq.uDeviceId = kMidiDeviceRecorder;
+    seq.OpenDevice(nullptr);
+    for (int i = 0; i < kRounds; ++i) {
+        Move(seq, path, true);
         Pause();
     }
     seq.Close();
     ExpectAllQuiet();
     EXPECT_GT(Restarts(), 0u);
+}
+
+TEST_F(MusicThreadsTest, SequencerOnTheDevicesClockTakesPlayAndStopWhileItsSoundIsRendered) {
+    const std::string path = WriteFile("short.mid", kShortSong);
+    MidiSequencer seq;
+    seq.uDeviceId = kMidiDeviceOffline;
+    seq.OpenDevice(nullptr);
+    ASSERT_NE(seq.hMidiOut, nullptr) << MidiOutError();
+    // The sound output's thread: periods of 64 frames, far faster than they would be heard, so
+    // that the song's rounds end and start again on it while the moves below come.
+    std::atomic<bool> bRendering{true};
+    std::thread output([&] {
+        std::vector<float> period(2 * 64);
+        while (bRendering) MidiOutRender(seq.hMidiOut, period.data(), 64);
+    });
+    for (int i = 0; i < kRounds / 3; ++i) {
+        Move(seq, path, false);  // the device stays: the output's thread renders from it
+        Pause();
+    }
+    bRendering = false;
+    output.join();
+    seq.Close();
+    EXPECT_EQ(seq.bTimerRunning, 0);
+    EXPECT_EQ(ArmedTimerCount(), 0);
 }
 
 TEST_F(MusicThreadsTest, ControllerTakesActivationAndMusicOnOffWhileItPlays) {
