@@ -4,8 +4,11 @@
 // sent; when all tracks have ended the song starts again, from its file when that has changed.
 #include "music/midi_sequencer.h"
 
+#include <chrono>
+
 #include "diag/log.h"
 #include "music/music_state.h"
+#include "platform/lock_wait.h"
 #include "platform/timer.h"
 
 namespace talvenor {
@@ -28,9 +31,9 @@ MidiSequencer::~MidiSequencer() {
     // The window's end has closed the music already. An exit from inside a locked section (a
     // library that ends the process from within a call) must not wait for itself, nor for long
     // for a lock another thread keeps.
-    if (mutex.Held()) return;
-    std::unique_lock<SequencerMutex> lock(mutex, std::defer_lock);
-    if (lock.try_lock_for(kExitLockWait)) CloseLocked(lock);
+    if (mutex.Held() || !TryLockWithin(mutex, kExitLockWait)) return;
+    std::unique_lock<SequencerMutex> lock(mutex, std::adopt_lock);
+    CloseLocked(lock);
 }
 
 void MidiSequencer::OpenDevice(Hwnd) {

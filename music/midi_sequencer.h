@@ -5,7 +5,6 @@
 #define MUSIC_MIDI_SEQUENCER_H
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -35,8 +34,8 @@ class SequencerMutex {
         owner = std::thread::id();
         mutex.unlock();
     }
-    bool try_lock_for(std::chrono::milliseconds d) {
-        if (!mutex.try_lock_for(d)) return false;
+    bool try_lock() {
+        if (!mutex.try_lock()) return false;
         owner = std::this_thread::get_id();
         return true;
     }
@@ -44,7 +43,7 @@ class SequencerMutex {
     bool Held() const { return owner == std::this_thread::get_id(); }
 
   private:
-    std::timed_mutex mutex;
+    std::mutex mutex;
     std::atomic<std::thread::id> owner;
 };
 

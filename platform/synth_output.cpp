@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/lock_wait.h"
+
 namespace talvenor {
 
 struct SynthOutput {
@@ -26,8 +28,8 @@ constexpr int kStereo = 2;
 
 // Outputs open and close one at a time: the libraries' drivers are not made to start while
 // another is being let go on the closing thread.
-std::timed_mutex& OutputTurns() {
-    static auto* m = new std::timed_mutex;  // never destroyed: a close may outlast the program
+std::mutex& OutputTurns() {
+    static auto* m = new std::mutex;  // never destroyed: a close may outlast the program
     return *m;
 }
 
@@ -103,11 +105,11 @@ struct Closing {
 
 SynthOutput* OpenSynthOutput(const std::shared_ptr<PacedSynth>& paced, fluid_settings_t* pSettings,
                              std::string& why) {
-    std::unique_lock<std::timed_mutex> turn(OutputTurns(), kOutputCloseWait);
-    if (!turn.owns_lock()) {
+    if (!TryLockWithin(OutputTurns(), kOutputCloseWait)) {
         why = "the output closed last has not finished closing";
         return nullptr;
     }
+    std::lock_guard<std::mutex> turn(OutputTurns(), std::adopt_lock);
     auto* o = new SynthOutput{paced};
     paced->SetOutput(o);  // before the driver's thread first asks for sound
     std::string reasons;
@@ -131,7 +133,7 @@ void CloseSynthOutput(SynthOutput* o) {
     auto closing = std::make_shared<Closing>();
     auto close = [o, closing] {
         {
-            std::lock_guard<std::timed_mutex> turn(OutputTurns());
+            std::lock_guard<std::mutex> turn(OutputTurns());
             Release(o);
         }
         std::lock_guard<std::mutex> lock(closing->mutex);
