@@ -21,8 +21,9 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 home=$WORK_DIR/home
 mkdir -p "$home"
 cd "$home"
-# Traced, to see which "chess.mid" it opens.
-strace -f --seccomp-bpf -e trace=openat -o "$WORK_DIR/trace.txt" "$root$exec_line" >"$WORK_DIR/game-0.log" 2>&1 &
+# Traced, to see which "chess.mid" it opens: a file per thread, so that no other thread's call
+# splits the line of that open.
+strace -ff --seccomp-bpf -e trace=openat -o "$WORK_DIR/trace" "$root$exec_line" >"$WORK_DIR/game-0.log" 2>&1 &
 GAME_PIDS+=("$!")
 deadline=$((SECONDS + 5))
 until GAME_PID=$(pgrep -P "$!" -x talvenor); do
@@ -37,7 +38,7 @@ intro=$(wait_for_dialog "$GAME_PID" "$main")
 song=$root/usr/share/talvenor/chess.mid
 [ -f "$song" ] || fail "no chess.mid installed"
 deadline=$((SECONDS + 5))
-until grep -E "openat\(.*share/talvenor/chess\.mid\".* = [0-9]+$" "$WORK_DIR/trace.txt" >/dev/null; do
+until cat "$WORK_DIR"/trace.* 2>/dev/null | grep -E "openat\(.*share/talvenor/chess\.mid\".* = [0-9]+$" >/dev/null; do
     ((SECONDS < deadline)) || fail "the game started from $home never opened the installed chess.mid"
     sleep 0.1
 done
