@@ -89,6 +89,11 @@ void MidiSequencer::Close() {
     CloseLocked(lock);
 }
 
+bool MidiSequencer::IsPlaying() {
+    std::lock_guard<SequencerMutex> lock(mutex);
+    return bTimerRunning != 0;
+}
+
 void MidiSequencer::CloseLocked(std::unique_lock<SequencerMutex>& lock) {
     StopLocked(lock, false);
     if (hMidiOut != nullptr) {

@@ -74,6 +74,8 @@ class MidiSequencer {
     void StopAndRelease();
     // Stop, closes the device and releases the song; a second call does nothing.
     void Close();
+    // Whether a song plays: its timer runs.
+    bool IsPlaying();
 
     Hmidiout hMidiOut = nullptr;
     MidiSong song;

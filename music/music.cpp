@@ -41,6 +41,8 @@ void Music::Play() {
     if (bStarted) midiSequencer.OpenDevice(nullptr);  // "Music O&ff" closed it
     midiSequencer.OpenOutput();
     midiSequencer.PlayFile(aSongs[size_t(nCurrentSong)].szPath.c_str());
+    // No song to play (none found, or refused): the output would render silence.
+    if (!midiSequencer.IsPlaying()) midiSequencer.CloseOutput();
 }
 
 void Music::Pause() {

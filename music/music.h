@@ -40,7 +40,8 @@ class Music {
     // Whether the music may be heard: the program is active and the music is on.
     bool MayPlay() const;
     // Plays the current song from its start when it may be heard: the device (once Start has
-    // opened it first) and its sound output are opened as needed.
+    // opened it first) and its sound output are opened as needed, and the output closed again
+    // when the song does not play.
     void Play();
     // Stops the song (and closes the sound output when the music may not be heard), then plays
     // again if that is still allowed.

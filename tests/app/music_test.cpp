@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -165,6 +166,34 @@ TEST_F(MusicInTheGame, TheOutputIsOpenOnlyWhileTheMusicCanBeHeard) {
         if (step.bPlaying) {
             EXPECT_TRUE(FirstNoteNext());  // from the beginning
         }
+    }
+}
+
+struct SongThatDoesNotPlay {
+    const char* pszName;
+    std::optional<std::string> contents;  // of chess.mid; none: no file
+};
+
+TEST_F(MusicInTheGame, TheOutputClosesAgainWhenTheSongDoesNotPlay) {
+    const std::string oneTickOfNothing("MThd\0\0\0\6\0\1\0\1\0\x60MTrk\0\0\0\4\0\xFF\x2F\0", 26);
+    const SongThatDoesNotPlay rows[] = {
+        {"no chess.mid", std::nullopt},
+        {"a chess.mid that is no MIDI file", std::string("RIFF\0\0\0\0WAVE", 12)},
+        {"a chess.mid with no events to play", oneTickOfNothing},
+    };
+    Activate(1);  // the song played once is kept loaded: each row's file replaces it
+    Activate(0);
+    for (const SongThatDoesNotPlay& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        std::filesystem::remove("chess.mid");
+        if (row.contents) scratch->WriteFile("chess.mid", *row.contents);
+        ClearRecordedMidiCalls();
+        Activate(1);
+        EXPECT_FALSE(Playing());
+        EXPECT_EQ(Count(MidiOutCall::kOutputOpen), 1);
+        EXPECT_EQ(Count(MidiOutCall::kOutputClose), 1);
+        EXPECT_EQ(RecordedMidiCalls().back().kind, MidiOutCall::kOutputClose);
+        Activate(0);
     }
 }
 
