@@ -4,10 +4,13 @@
 #include "platform/exit_guard.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "support/child_process.h"
 
@@ -18,6 +21,17 @@ constexpr auto kPatience = std::chrono::seconds(10);
 
 [[noreturn]] void Hang() {
     for (;;) pause();
+}
+
+// Leaves the process no room for another thread's stack (as under `ulimit -v`).
+void LimitAddressSpace() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    rlim_t nKb = 0;
+    while (status >> key && key != "VmSize:") status.ignore(1 << 10, '\n');
+    status >> nKb;
+    const rlimit limit{(nKb + 1024) << 10, (nKb + 1024) << 10};
+    setrlimit(RLIMIT_AS, &limit);
 }
 
 struct HangCase {
@@ -36,6 +50,13 @@ const HangCase kCases[] = {
     {"a hang after the deadline started",
      [] {
          EnableExitGuard();
+         ExitWithin(3);
+         Hang();
+     }},
+    {"a hang after the deadline started, when no thread can be started",
+     [] {
+         EnableExitGuard();
+         LimitAddressSpace();
          ExitWithin(3);
          Hang();
      }},
