@@ -5,6 +5,7 @@
 #include <new>
 
 #include "art/art_state.h"
+#include "diag/log.h"
 #include "platform/translation.h"
 
 namespace talvenor {
@@ -216,10 +217,18 @@ std::unique_ptr<std::vector<uint8_t>> BuildDialogTemplate(int nIndex) {
 intptr_t RunDialog(Hwnd owner, int nIndex, DialogProc proc, intptr_t param) {
     std::unique_ptr<std::vector<uint8_t>> pBlock = BuildDialogTemplate(nIndex);
     if (!pBlock) {
+        WriteLog("RunDialog: no memory for the template of dialog %i", nIndex);
         MessageBox(owner, N_("Insufficient memory."), N_("Talvenor"), kMbOk);
         return 0;
     }
-    return DialogBoxIndirectParam(pBlock->data(), pBlock->size(), owner, proc, param);
+    const intptr_t nResult =
+        DialogBoxIndirectParam(pBlock->data(), pBlock->size(), owner, proc, param);
+    // A dialog the manager could not make is told like one without memory, never passed over.
+    if (nResult == -1) {
+        WriteLog("RunDialog: dialog %i could not be created from its template", nIndex);
+        MessageBox(owner, N_("Insufficient memory."), N_("Talvenor"), kMbOk);
+    }
+    return nResult;
 }
 
 void CenterDialog(Hwnd hdlg, int nIndex, int32_t nOffset) {

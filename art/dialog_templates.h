@@ -56,7 +56,8 @@ extern int32_t bFailTemplateAllocation;
 std::unique_ptr<std::vector<uint8_t>> BuildDialogTemplate(int nIndex, uint32_t nBaseUnits);
 // The same with the dialog manager's base units.
 std::unique_ptr<std::vector<uint8_t>> BuildDialogTemplate(int nIndex);
-// Runs dialog index modally; its EndDialog value, 0 when the template cannot be built.
+// Runs dialog index modally; its EndDialog value, 0 when the template cannot be built and -1
+// when the dialog cannot be created from it (both logged and told with "Insufficient memory.").
 intptr_t RunDialog(Hwnd owner, int nIndex, DialogProc proc, intptr_t param);
 // Centres the dialog on the 800 x 600 screen shifted down by nOffset; with an index other than
 // -1 also gives each of that template's controls the dialog font.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/raster.h"
@@ -32,6 +33,12 @@ constexpr uint32_t kSsCenter = 0x1;
 constexpr uint32_t kSsIcon = 0x3;
 constexpr uint32_t kSsWhiteRect = 0x6;
 constexpr uint32_t kCbsDropDownList = 0x3;
+
+// ---- the control classes both dialog managers make ------------------------------------------
+enum class ControlClass { Unknown, Button, Static, ComboBox };
+// The class a template item names ("BUTTON", "static", ... in any case of A-Z); Unknown for any
+// other name, which no dialog manager can make.
+ControlClass ControlClassOf(std::string_view className);
 
 // ---- a template read back from its bytes ----------------------------------------------------
 struct DialogItemLayout {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reads a standard in-memory dialog template back into a DialogLayout.
+// Reads a standard in-memory dialog template back into a DialogLayout, and names its control
+// classes.
 #include <string>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/dialog.h"
 
 namespace talvenor {
@@ -124,7 +126,24 @@ class Reader {
     size_t nPos = 0;
 };
 
+struct ClassName {
+    const char* pszName;
+    ControlClass kind;
+};
+
+constexpr ClassName kClassNames[] = {
+    {"button", ControlClass::Button},
+    {"static", ControlClass::Static},
+    {"combobox", ControlClass::ComboBox},
+};
+
 }  // namespace
+
+ControlClass ControlClassOf(std::string_view className) {
+    for (const ClassName& c : kClassNames)
+        if (EqualsIgnoringAsciiCase(className, c.pszName)) return c.kind;
+    return ControlClass::Unknown;
+}
 
 bool ParseDialogTemplate(const uint8_t* pBytes, size_t nSize, DialogLayout& out) {
     out = DialogLayout{};

@@ -2,11 +2,11 @@
 // Looks resources up by name in the embedded pack and decodes its BMP files.
 #include "platform/resources.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 
+#include "platform/ascii_case.h"
 #include "platform/resource_pack.h"
 #include "platform/translation.h"
 
@@ -16,12 +16,6 @@ namespace {
 
 uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // Walks the pack; calls f(name, bytes) per entry. False when the layout is broken.
@@ -52,7 +46,7 @@ const std::unordered_map<std::string, std::span<const uint8_t>>& Index() {
         const std::span<const uint8_t> pack(talvenor_pack_begin,
                                             size_t(talvenor_pack_end - talvenor_pack_begin));
         WalkPack(pack, [&](std::string_view name, std::span<const uint8_t> data) {
-            m.emplace(Lower(name), data);
+            m.emplace(AsciiLower(name), data);
         });
         return m;
     }();
@@ -67,7 +61,7 @@ bool PackIsWellFormed(std::span<const uint8_t> pack) {
 
 std::span<const uint8_t> FindResource(std::string_view name) {
     const auto& index = Index();
-    const auto it = index.find(Lower(name));
+    const auto it = index.find(AsciiLower(name));
     return it == index.end() ? std::span<const uint8_t>{} : it->second;
 }
 

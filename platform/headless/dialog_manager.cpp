@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The headless dialog manager: runs a dialog's procedure from its template and a test's script.
-#include <cctype>
+#include <algorithm>
+#include <utility>
 
 #include "platform/headless/headless_host.h"
 
 namespace talvenor {
 
 namespace {
-
-bool IsClass(const std::string& name, const char* pszClass) {
-    if (name.size() != std::char_traits<char>::length(pszClass)) return false;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) != pszClass[i]) return false;
-    return true;
-}
 
 ComboState* Combo(Hwnd hdlg, int nId) {
     if (hdlg == nullptr) return nullptr;
@@ -26,6 +20,8 @@ ComboState* Combo(Hwnd hdlg, int nId) {
 namespace headless {
 
 void QueueDialogScript(DialogScript script) { Host().dialogScripts.push_back(std::move(script)); }
+
+void FailNextDialog() { Host().bFailNextDialog = true; }
 
 void PressDialogButton(Hwnd hdlg, int nId) {
     if (hdlg && hdlg->dialogProc && !hdlg->bEnded) hdlg->dialogProc(hdlg, kWmCommand, uintptr_t(nId), 0);
@@ -58,8 +54,16 @@ uint32_t GetDialogBaseUnits() { return 8u | 16u << 16; }
 
 intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd owner,
                                 DialogProc proc, intptr_t param) {
+    headless::HostState& host = headless::Host();
+    if (std::exchange(host.bFailNextDialog, false)) return -1;
     auto dialog = std::make_unique<WindowObject>();
     if (proc == nullptr || !ParseDialogTemplate(pTemplate, nSize, dialog->layout)) return -1;
+    // Like the real manager, a control of a class it cannot make fails the whole dialog.
+    const auto& items = dialog->layout.items;
+    if (std::any_of(items.begin(), items.end(), [](const DialogItemLayout& item) {
+            return ControlClassOf(item.className) == ControlClass::Unknown;
+        }))
+        return -1;
     Hwnd hdlg = dialog.get();
     hdlg->bDialog = true;
     hdlg->owner = owner;
@@ -69,11 +73,10 @@ intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd own
     hdlg->surface = Bitmap(w, h, 0xFFFFFF);
     hdlg->rcWindow = Rect{0, 0, w, h};
     for (const DialogItemLayout& item : hdlg->layout.items)
-        if (IsClass(item.className, "combobox")) hdlg->combos[item.nId];
+        if (ControlClassOf(item.className) == ControlClass::ComboBox) hdlg->combos[item.nId];
 
     proc(hdlg, kWmInitDialog, 0, param);
     headless::PaintDialog(hdlg);
-    headless::HostState& host = headless::Host();
     if (!host.dialogScripts.empty()) {
         headless::DialogScript script = std::move(host.dialogScripts.front());
         host.dialogScripts.pop_front();

@@ -56,6 +56,8 @@ void QueueMessageBoxAnswer(int nAnswer);
 // Without a script a dialog receives kWmCommand kIdOk.
 using DialogScript = std::function<void(Hwnd hdlg)>;
 void QueueDialogScript(DialogScript script);
+// The next dialog cannot be created: DialogBoxIndirectParam returns -1 without running it.
+void FailNextDialog();
 // Sends kWmCommand with a control id to the dialog's procedure, as a click would.
 void PressDialogButton(Hwnd hdlg, int nId);
 // Sends kWmPaint to the dialog's procedure.

@@ -47,6 +47,7 @@ struct HostState {
     std::vector<std::unique_ptr<WindowObject>> windows;
     std::deque<int> messageBoxAnswers;
     std::deque<DialogScript> dialogScripts;
+    bool bFailNextDialog = false;
     std::vector<MessageBoxCall> messageBoxes;
     std::vector<DialogCall> dialogs;
     std::vector<TextOutCall> textOuts;

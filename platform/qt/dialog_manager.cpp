@@ -11,7 +11,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <cctype>
 #include <memory>
 
 #include "platform/dialog.h"
@@ -31,12 +30,6 @@ constexpr uint32_t kButtonTypeMask = 0x0F;
 constexpr uint32_t kStaticTypeMask = 0x1F;
 // The main window's client corner on the virtual screen the dialogs are placed on.
 constexpr QPoint kClientOnScreen(3, 26);
-
-std::string Lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool HasCaption(uint32_t style) {
     return (style & kWsCaption) == kWsCaption;
@@ -248,20 +241,26 @@ QWidget* MakeCombo(const DialogItemLayout& item, QWidget* parent) {
 
 // Makes one control in the client area; null for a class this manager does not know.
 QWidget* MakeControl(const DialogItemLayout& item, Hwnd hdlg, DialogWindow* dlg, QWidget* client) {
-    const std::string cls = Lower(item.className);
+    const ControlClass cls = ControlClassOf(item.className);
     QWidget* w = nullptr;
-    if (cls == "button")
-        w = MakeButton(item, hdlg, dlg, client);
-    else if (cls == "static")
-        w = MakeStatic(item, client);
-    else if (cls == "combobox")
-        w = MakeCombo(item, client);
-    if (w == nullptr) return nullptr;
+    switch (cls) {
+        case ControlClass::Button:
+            w = MakeButton(item, hdlg, dlg, client);
+            break;
+        case ControlClass::Static:
+            w = MakeStatic(item, client);
+            break;
+        case ControlClass::ComboBox:
+            w = MakeCombo(item, client);
+            break;
+        case ControlClass::Unknown:
+            return nullptr;
+    }
 
     const int k = kDialogPixelsPerUnit;
     int h = item.cy * k;
-    if (cls == "combobox") h = kComboClosedHeight;
-    if (cls == "static" && (item.nStyle & kStaticTypeMask) == kSsIcon) {
+    if (cls == ControlClass::ComboBox) h = kComboClosedHeight;
+    if (cls == ControlClass::Static && (item.nStyle & kStaticTypeMask) == kSsIcon) {
         // An icon control takes the size of its icon.
         const QSize size = static_cast<IconControl*>(w)->IconSize();
         w->setGeometry(item.x * k, item.y * k, size.width(), size.height());

@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -29,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/install_paths.h"
 #include "platform/menu.h"
 #include "platform/qt/qt_host.h"
@@ -368,12 +368,6 @@ class KeepModalShown : public QObject {
     }
 };
 
-std::string Lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace
 
 namespace qt {
@@ -681,7 +675,7 @@ void ClipCursorToClient(Hwnd, bool bConfine) {
 
 Hcursor LoadCursor(const std::string& name) {
     HostState& s = State();
-    const std::string key = Lower(name);
+    const std::string key = AsciiLower(name);
     if (auto it = s.cursors.find(key); it != s.cursors.end()) return it->second.get();
     if (!s.app) return nullptr;
     BitmapPtr bmp = LoadBitmap(name);

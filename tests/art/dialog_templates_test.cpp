@@ -4,7 +4,9 @@
 
 #include "art/dialog_templates.h"
 #include "art/art_state.h"
+#include "diag/diag_state.h"
 #include "platform/headless/headless.h"
+#include "support/scratch_cwd.h"
 
 namespace talvenor {
 namespace {
@@ -119,17 +121,39 @@ TEST(DialogTemplates, CentringOnTheScreenAndTheDialogFont) {
     EXPECT_EQ(pFont->nHeight, -13);
 }
 
-TEST(DialogTemplates, AllocationFailureSaysInsufficientMemory) {
-    headless::Reset();
-    bFailTemplateAllocation = 1;
-    const intptr_t nResult = RunDialog(nullptr, kDialogAbout, CentringProc, 0);
-    bFailTemplateAllocation = 0;
-    EXPECT_EQ(nResult, 0);
-    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
-    EXPECT_EQ(headless::MessageBoxes()[0].text, "Insufficient memory.");
-    EXPECT_EQ(headless::MessageBoxes()[0].caption, "Talvenor");
-    EXPECT_EQ(headless::MessageBoxes()[0].nStyle, kMbOk);
-    EXPECT_TRUE(headless::Dialogs().empty());
+struct FailureCase {
+    const char* pszName;
+    void (*fail)();
+    intptr_t nResult;
+    const char* pszLogged;
+};
+
+// A dialog that cannot be made is never passed over in silence: the log says why and the user
+// sees "Insufficient memory.".
+TEST(DialogTemplates, DialogThatCannotBeMadeIsLoggedAndTold) {
+    const FailureCase cases[] = {
+        {"no memory for the template", [] { bFailTemplateAllocation = 1; }, 0,
+         "RunDialog: no memory for the template of dialog 1\n"},
+        {"the manager cannot create it", [] { headless::FailNextDialog(); }, -1,
+         "RunDialog: dialog 1 could not be created from its template\n"},
+    };
+    for (const FailureCase& c : cases) {
+        headless::Reset();
+        ScratchCwd cwd;
+        bLogEnabled = 1;
+        c.fail();
+        const intptr_t nResult = RunDialog(nullptr, kDialogAbout, CentringProc, 0);
+        bFailTemplateAllocation = 0;
+        bLogEnabled = 0;
+        EXPECT_EQ(nResult, c.nResult) << c.pszName;
+        ASSERT_EQ(headless::MessageBoxes().size(), 1u) << c.pszName;
+        EXPECT_EQ(headless::MessageBoxes()[0].text, "Insufficient memory.");
+        EXPECT_EQ(headless::MessageBoxes()[0].caption, "Talvenor");
+        EXPECT_EQ(headless::MessageBoxes()[0].nStyle, kMbOk);
+        EXPECT_TRUE(headless::Dialogs().empty()) << c.pszName;
+        const std::string log = cwd.LogText();
+        EXPECT_TRUE(log.ends_with(c.pszLogged)) << c.pszName << ": " << log;
+    }
 }
 
 }  // namespace

@@ -16,25 +16,6 @@ start_past_intro
 main=$MAIN
 locate_client "$main"
 
-# Writes $WORK_DIR/want-$1.png: square $1 of the empty board with the piece of image resource $2
-# and mask resource $3 (extracted) centred on it: AND the mask, XOR the image.
-expected_square() {
-    local s=$1 w h
-    read -r w h <<<"$(identify -format '%w %h' "$WORK_DIR/$2.bmp")"
-    local at="+$(((48 - w) / 2))+$(((48 - h) / 2))"
-    convert "$WORK_DIR/board.png" -crop "48x48+$((204 + 48 * (s % 8)))+$((28 + 48 * (s / 8)))" +repage \
-        "$WORK_DIR/$3.bmp" -geometry "$at" -compose Multiply -composite \
-        "$WORK_DIR/$2.bmp" -geometry "$at" -compose Difference -composite "$WORK_DIR/want-$s.png"
-}
-
-# Prints in how many pixels square $1 of screenshot $2 differs from $WORK_DIR/want-$1.png.
-square_mismatch() {
-    local x=$((CLIENT_X + 204 + 48 * ($1 % 8))) y=$((CLIENT_Y + 28 + 48 * ($1 / 8))) diff
-    convert "$2" -crop "48x48+$x+$y" +repage "$WORK_DIR/square.png"
-    diff=$(compare -metric AE "$WORK_DIR/want-$1.png" "$WORK_DIR/square.png" null: 2>&1 || true)
-    echo "${diff%% *}"
-}
-
 # Opens "C&ustom..." from the Pieces menu; sets DIALOG.
 open_custom() {
     keys_to "$main" alt+p

@@ -32,6 +32,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/raster.h"
 #include "platform/window.h"
+#include "support/scoped_locale.h"
 
 namespace talvenor {
 namespace {
@@ -290,6 +291,16 @@ TEST_F(QtDialog, EscapeSendsCancelWithoutClosingAndEnterPressesFocusedOrDefault)
     aDialogLog.clear();
     WithModal([](QWidget* dlg) { Key(dlg, Qt::Key_Enter); });
     EXPECT_EQ(Run(PromotionLikeTemplate()), 1101);  // the default button has the focus at first
+}
+
+// Class names in capitals ("STATIC") are known in every locale: Turkish folds 'I' elsewhere.
+TEST_F(QtDialog, ClassesInAnyCaseOpenInEveryLocale) {
+    for (const char* pszLocale : kTriedLocales) {
+        ScopedLocale locale(pszLocale);
+        ASSERT_TRUE(locale.IsSet()) << pszLocale << " is not installed (tools/install-deps)";
+        WithModal([](QWidget* dlg) { Key(dlg, Qt::Key_Return); });
+        EXPECT_EQ(Run(PromotionLikeTemplate()), 1101) << pszLocale;
+    }
 }
 
 TEST_F(QtDialog, ControlsAtTwicePixelsAndOnTheVirtualScreen) {

@@ -44,9 +44,17 @@ fail() {
 }
 
 # Starts a copy of the game in the background, through the command prefix $@ when given (env,
-# a wrapper that execs the rest); sets GAME_PID and GAME_LOG (its stdout and stderr).
+# a wrapper that execs the rest); sets GAME_PID and GAME_LOG (its stdout and stderr). With
+# GAME_LOCALE set (say tr_TR.UTF-8) the game runs in that locale; the test's own tools stay in
+# theirs.
 start_game() {
     GAME_LOG="$WORK_DIR/game-${#GAME_PIDS[@]}.log"
+    if [ -n "${GAME_LOCALE:-}" ]; then
+        local installed=${GAME_LOCALE,,}
+        locale -a | grep -qix "${installed/utf-8/utf8}" ||
+            fail "the locale $GAME_LOCALE is not installed (tools/install-deps makes it)"
+        set -- env LANG="$GAME_LOCALE" LC_ALL="$GAME_LOCALE" "$@"
+    fi
     "$@" ./"$(basename "$EXE")" >"$GAME_LOG" 2>&1 &
     GAME_PID=$!
     GAME_PIDS+=("$GAME_PID")
@@ -285,6 +293,27 @@ tile_difference() {
         ((diff < best)) && best=$diff
     done
     echo "$best"
+}
+
+# Writes $WORK_DIR/want-$1.png: square $1 of the empty board ($WORK_DIR/board.png, from the
+# resource ChessBoard) with the piece of image resource $2 and mask resource $3 (extracted into
+# $WORK_DIR) centred on it: AND the mask, XOR the image.
+expected_square() {
+    local s=$1 w h
+    read -r w h <<<"$(identify -format '%w %h' "$WORK_DIR/$2.bmp")"
+    local at="+$(((48 - w) / 2))+$(((48 - h) / 2))"
+    convert "$WORK_DIR/board.png" -crop "48x48+$((204 + 48 * (s % 8)))+$((28 + 48 * (s / 8)))" +repage \
+        "$WORK_DIR/$3.bmp" -geometry "$at" -compose Multiply -composite \
+        "$WORK_DIR/$2.bmp" -geometry "$at" -compose Difference -composite "$WORK_DIR/want-$s.png"
+}
+
+# Prints in how many pixels square $1 of screenshot $2 differs from $WORK_DIR/want-$1.png
+# (after locate_client).
+square_mismatch() {
+    local x=$((CLIENT_X + 204 + 48 * ($1 % 8))) y=$((CLIENT_Y + 28 + 48 * ($1 / 8))) diff
+    convert "$2" -crop "48x48+$x+$y" +repage "$WORK_DIR/square.png"
+    diff=$(compare -metric AE "$WORK_DIR/want-$1.png" "$WORK_DIR/square.png" null: 2>&1 || true)
+    echo "${diff%% *}"
 }
 
 # Drags whatever stands on square $1 to square $2 in a few steps (after locate_client) and

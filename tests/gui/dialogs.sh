@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Every dialog at the real window, in the locale GAME_LOCALE names (C when unset): the start-up
+# screen, About, Custom Pieces, and in "Human vs Human" a pawn promoted through the "Queening" box
+# (a2-a4 b7-b5 axb5 a7-a6 bxa6 Bc8-b7 axb7 Nb8-c6 bxa8, Return for the queen), then the queen's
+# check announced and the "Hint" box of "Escape Moves" opened from the Check menu.
+set -euo pipefail
+source "$(dirname "$0")/lib/session.bash"
+in_xvfb "$@"
+
+pack=$(dirname "$EXE")/../art/talvenor.pak
+extract_resources "$pack" "$WORK_DIR" ChessBoard Quee_wh Queewh_m
+convert "$WORK_DIR/ChessBoard.bmp" "$WORK_DIR/board.png"
+start_past_intro
+main=$MAIN
+
+# Waits for the box that follows, expects caption $1, and closes it with key $2.
+expect_box() {
+    local box caption
+    box=$(wait_for_dialog "$GAME_PID" "$main")
+    caption=$(xdotool getwindowname "$box")
+    [ "$caption" = "$1" ] || fail "the box shown is captioned \"$caption\", not \"$1\""
+    sleep 0.3
+    keys_to "$box" "$2"
+    wait_until_gone "$box"
+}
+
+keys_to "$main" alt+a
+sleep 0.3
+xdotool key Return
+expect_box About Return
+
+keys_to "$main" alt+p
+sleep 0.3
+xdotool key u
+expect_box "Custom Pieces" Escape
+
+menu_command_yes "$main" g h
+locate_client "$main"
+for move in "1 3" "14 12" "3 12" "6 5" "12 5" "23 14" "5 14" "15 21"; do
+    read -r from to <<<"$move"
+    drag_square "$from" "$to"
+done
+drag_square 14 7  # bxa8: the promotion box opens at the drop
+expect_box Queening Return
+expected_square 7 Quee_wh Queewh_m
+import -window root "$WORK_DIR/promoted.png"
+d=$(square_mismatch 7 "$WORK_DIR/promoted.png")
+((d <= 20)) || fail "a8 is not a white queen ($d pixels differ; $WORK_DIR/promoted.png)"
+
+drag_square 62 61  # h7-h6
+drag_square 7 31   # Qxd8+
+expect_box Check Return
+keys_to "$main" alt+c
+sleep 0.3
+xdotool key e
+expect_box Hint Escape
+
+kill -0 "$GAME_PID" || fail "the game ended"
+echo "PASS: every dialog opened${GAME_LOCALE:+ in $GAME_LOCALE}, and the pawn became a queen"
