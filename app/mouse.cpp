@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drag-and-drop protocol: a press picks a piece of the side to move (any piece in set-up mode)
 // and lights its targets, moves drag it keeping the grip point, the release drops it and lets the
-// rules judge the move, or set-up mode place it.
+// rules judge the move, or set-up mode place it; clicks made while the computer answered are dropped.
 #include "app/mouse.h"
 
 #include "app/app_state.h"
+#include "app/command_ids.h"
 #include "app/setup_mode.h"
 #include "art/promotion_boxes.h"
 #include "board/board_state.h"
@@ -146,6 +147,9 @@ void OnLButtonUp(Hwnd hwnd, Menu* pMenu, int32_t, int32_t) {
     aPieces[nDragSlot].GetRect(rcWork);
     nLastMovedSlot = nDragSlot;
     DropPiece(hwnd, pMenu);
+    // The computer has answered: clicks made during the pause and its turn were made on a board
+    // the user had not yet seen, and are not played now.
+    if (!bSetupMode && IsMenuChecked(pMenu, kCmdHumanVsComputer)) DiscardMouseInput(hwnd);
     ReleaseCapture();
     ClipCursorToClient(hwnd, false);
     aPieces[nDragSlot].GetRect(rcDragFrom);

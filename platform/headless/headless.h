@@ -77,7 +77,11 @@ const std::vector<DialogCall>& Dialogs();
 const std::vector<TextOutCall>& TextOuts();
 // Messages posted and not yet delivered.
 const std::vector<PostedMessage>& Posted();
-// Delivers the posted messages (and a pending paint) as the message loop would.
+// Queues a mouse message (kWmLButtonDown, kWmMouseMove, kWmLButtonUp at x, y) as the window
+// system would while a handler runs, stamped with the fake clock's time now.
+void QueueMouseInput(Hwnd hwnd, uint32_t nMsg, int32_t x, int32_t y);
+// Delivers the posted messages, then the queued mouse input (and a pending paint) as the
+// message loop would.
 void DeliverPosted();
 // Whether InvalidateRect asked for a paint that has not been delivered.
 bool PaintPending();
@@ -101,6 +105,9 @@ bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers = 0);
 void SetTickStep(uint32_t nStep);
 // The waits asked of Sleep, in milliseconds; each returns at once, the fake clock moved on by it.
 const std::vector<uint32_t>& Sleeps();
+// Called at every wait, after the fake clock has moved on: what a user does meanwhile (null
+// for nothing).
+void SetWaitHook(std::function<void()> hook);
 
 }  // namespace talvenor::headless
 

@@ -4,6 +4,7 @@
 #define PLATFORM_HEADLESS_HEADLESS_HOST_H
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,12 @@ struct HostState {
     std::vector<DialogCall> dialogs;
     std::vector<TextOutCall> textOuts;
     std::vector<PostedMessage> posted;
+    struct QueuedInput {
+        PostedMessage m;
+        uint32_t nTime;
+    };
+    std::deque<QueuedInput> input;
+    std::function<void()> waitHook;
     Hwnd hwndPaint = nullptr;  // window with a paint pending
     int nBeeps = 0;
     int nMenuBarRedraws = 0;

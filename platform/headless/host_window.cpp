@@ -33,6 +33,7 @@ bool IsPointerConfined() { return Host().bConfined; }
 int QuitCode() { return Host().nQuitCode; }
 int BringToFrontCount() { return Host().nBringToFront; }
 void SetTickStep(uint32_t nStep) { Host().nTickStep = nStep; }
+void SetWaitHook(std::function<void()> hook) { Host().waitHook = std::move(hook); }
 const std::vector<uint32_t>& Sleeps() { return Host().sleeps; }
 
 bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers) {
@@ -50,13 +51,24 @@ bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers) {
     return false;
 }
 
+void QueueMouseInput(Hwnd hwnd, uint32_t nMsg, int32_t x, int32_t y) {
+    const uintptr_t wParam = nMsg == kWmLButtonDown ? 1 : 0;
+    Host().input.push_back({{hwnd, nMsg, wParam, MakePointParam(x, y)}, Host().nTick});
+}
+
 void DeliverPosted() {
     HostState& host = Host();
     // Bounded so that a message that posts itself again cannot hang a test.
     for (int nRound = 0; nRound < 10000; ++nRound) {
-        if (!host.posted.empty()) {
-            const PostedMessage m = host.posted.front();
-            host.posted.erase(host.posted.begin());
+        if (!host.posted.empty() || !host.input.empty()) {
+            PostedMessage m;
+            if (!host.posted.empty()) {
+                m = host.posted.front();
+                host.posted.erase(host.posted.begin());
+            } else {
+                m = host.input.front().m;
+                host.input.pop_front();
+            }
             if (m.hwnd && m.hwnd->proc) m.hwnd->proc(m.hwnd, m.nMsg, m.wParam, m.lParam);
             continue;
         }
@@ -120,6 +132,14 @@ void SetCapture(Hwnd) { headless::Host().bCaptured = true; }
 void ReleaseCapture() { headless::Host().bCaptured = false; }
 void ClipCursorToClient(Hwnd, bool bConfine) { headless::Host().bConfined = bConfine; }
 
+void DiscardMouseInput(Hwnd hwnd) {
+    headless::HostState& host = headless::Host();
+    std::erase_if(host.input, [&](const headless::HostState::QueuedInput& q) {
+        const bool bButton = q.m.nMsg == kWmLButtonDown || q.m.nMsg == kWmLButtonUp;
+        return q.m.hwnd == hwnd && bButton && int32_t(q.nTime - host.nTick) <= 0;
+    });
+}
+
 Hcursor LoadCursor(const std::string& name) {
     static std::map<std::string, CursorResource> cursors;
     if (FindResource(name).empty()) return nullptr;
@@ -142,6 +162,7 @@ void Sleep(uint32_t nMilliseconds) {
     headless::HostState& host = headless::Host();
     host.sleeps.push_back(nMilliseconds);
     host.nTick += nMilliseconds;
+    if (host.waitHook) host.waitHook();
 }
 
 int MessageBox(Hwnd, const std::string& text, const std::string& caption, uint32_t style) {

@@ -3,9 +3,14 @@
 // beep, the grip point, the turn cursor, the capture of the mouse and the overlap counters.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <utility>
+
 #include "app/main_window.h"
 #include "board/slots.h"
 #include "rules/move_checks.h"
+#include "support/fixed_draws.h"
 
 namespace talvenor {
 namespace {
@@ -181,6 +186,68 @@ TEST_F(MouseDrag, ReleaseWithoutHoldingDoesNothing) {
     EXPECT_EQ(nDragSlot, -1);
     EXPECT_EQ(nLastMovedSlot, -1);
 }
+
+// A second drag that waits in the queue while a move is handled: made during the computer's
+// pause and turn it is dropped (it was aimed at a board not yet shown); made once the computer
+// has answered, or while Human vs Human's move is handled, it is played.
+struct QueuedDragCase {
+    const char* pszName;
+    bool bVersusComputer;
+    enum { kWhileHandled, kDuringPause, kAfterAnswer } when;
+    int nFrom, nTo;
+    bool bPlayed;
+};
+
+void PrintTo(const QueuedDragCase& c, std::ostream* os) {
+    *os << c.pszName;
+}
+
+class QueuedDrag : public MoveFixture, public testing::WithParamInterface<QueuedDragCase> {};
+
+TEST_P(QueuedDrag, PlayedOnlyWhenMadeOnTheBoardShown) {
+    const QueuedDragCase& c = GetParam();
+    FixedDraws draws;
+    FixedDraws::Always(0);
+    if (!c.bVersusComputer) HumanVsHuman();
+    const int nSlot = SlotOn(c.nFrom);
+    auto queueDrag = [&] {
+        const auto [fx, fy] = CentreOf(nSlot);
+        const auto [tx, ty] = SquareCentre(c.nTo);
+        headless::QueueMouseInput(hwnd, kWmLButtonDown, fx, fy);
+        headless::QueueMouseInput(hwnd, kWmMouseMove, tx, ty);
+        headless::QueueMouseInput(hwnd, kWmLButtonUp, tx, ty);
+    };
+    bool bQueued = false;
+    if (c.when == QueuedDragCase::kDuringPause) {
+        headless::SetWaitHook([&] {
+            if (!std::exchange(bQueued, true)) queueDrag();
+        });
+    }
+    Hold(SlotOn(33));
+    if (c.when == QueuedDragCase::kWhileHandled) queueDrag();
+    DropOn(35);  // e2-e4
+    headless::SetWaitHook(nullptr);
+    ASSERT_TRUE(CentredOnSquare(SlotOn(35), 35));
+    ASSERT_EQ(bBlackToMove, c.bVersusComputer ? 0 : 1);
+    if (c.when == QueuedDragCase::kAfterAnswer) queueDrag();
+    headless::DeliverPosted();
+    EXPECT_TRUE(CentredOnSquare(nSlot, c.bPlayed ? c.nTo : c.nFrom));
+    EXPECT_EQ(bBlackToMove, 0);
+    EXPECT_EQ(nDragSlot, -1);
+    EXPECT_TRUE(AllOverlapsZero());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueuedDrag,
+    testing::Values(QueuedDragCase{"DuringTheComputersPause", true, QueuedDragCase::kDuringPause,
+                                   25, 27, false},
+                    QueuedDragCase{"OnceTheComputerAnswered", true, QueuedDragCase::kAfterAnswer,
+                                   25, 27, true},
+                    QueuedDragCase{"WaitingInHumanVsHuman", false, QueuedDragCase::kWhileHandled,
+                                   30, 28, true}),
+    [](const testing::TestParamInfo<QueuedDragCase>& info) {
+        return std::string(info.param.pszName);
+    });
 
 }  // namespace
 }  // namespace talvenor

@@ -19,7 +19,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -515,6 +517,43 @@ TEST_F(QtBackend, MenuShowsTheKeysBesideTheirItemsWithoutActingOnThem) {
     QCoreApplication::sendEvent(restart, &e);
     Pump();
     EXPECT_TRUE(aLog.empty());
+}
+
+// Presses and releases on the main window (client area and menu bar) that waited in the queue
+// until after DiscardMouseInput are dropped by the time they were made; later ones are handled.
+TEST_F(QtBackend, ClicksMadeBeforeTheDiscardAreDropped) {
+    std::vector<uint32_t> aButtons;
+    onMessage = [&aButtons](Hwnd, uint32_t msg, uintptr_t) {
+        if (msg == kWmLButtonDown || msg == kWmLButtonUp) aButtons.push_back(msg);
+    };
+    QWidget* client = MainClient();
+    ASSERT_NE(client, nullptr);
+    QWidget* frame = client->window();
+    QWindow* window = frame->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint onBoard = client->mapTo(frame, QPoint(20, 20));
+    const QPoint onGame = MainBar()->mapTo(frame, MainBar()->actionGeometry(
+                                                      MainBar()->actions()[0]).center());
+
+    // Presses and releases made at a tick count (the event clock is the tick count's here).
+    auto clickAt = [window](QPoint p, uint32_t nTick) {
+        QTest::lastMouseTimestamp = int(nTick) - 1;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, p);
+    };
+    const uint32_t nBefore = GetTickCount();
+    QTest::lastMouseTimestamp = int(nBefore) - 1;
+    QTest::mouseMove(window, onBoard);  // tells the clocks' offset
+    QTest::qWait(20);
+    DiscardMouseInput(hwndTest);
+    clickAt(onBoard, nBefore + 1);
+    clickAt(onGame, nBefore + 2);
+    Pump();
+    EXPECT_TRUE(aButtons.empty()) << "a click made before the discard reached the procedure";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+
+    clickAt(onBoard, GetTickCount());
+    Pump();
+    EXPECT_EQ(aButtons, (std::vector<uint32_t>{kWmLButtonDown, kWmLButtonUp}));
 }
 
 TEST_F(QtBackend, TextOutDrawsInsideItsDirtyRectangleAndKeepsTheTopByteClear) {
