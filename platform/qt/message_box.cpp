@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Modal message boxes on QMessageBox: Yes/No with the question icon, OK with the warning icon,
-// texts and buttons in the user's language.
+// texts and buttons in the user's language, and wide enough for their caption in the window
+// manager's title bar.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/qt/qt_host.h"
 #include "platform/translation.h"
@@ -38,6 +45,38 @@ void TranslateButton(QMessageBox& box, QMessageBox::StandardButton which, const 
     if (button != nullptr && text != pszEnglish) button->setText(QString::fromStdString(text));
 }
 
+// Besides its caption a title bar holds the window menu's icon and three buttons (minimize,
+// maximize, close), each about as wide as the bar is high, and a margin at either end.
+constexpr int kTitleBarCells = 5;
+
+// The font the window manager is taken to write captions in, which no window manager tells:
+// the desktop's title font as Qt's platform theme knows it (KDE's is the window manager's own),
+// never smaller than the application's, and bold, as most title bars are.
+QFont TitleBarFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    const int nApplicationPixels = QFontInfo(QApplication::font()).pixelSize();
+    if (QFontInfo(font).pixelSize() < nApplicationPixels) font.setPixelSize(nApplicationPixels);
+    font.setBold(true);
+    return font;
+}
+
+// The height of the window manager's title bar: the main window's frame above its client area
+// once the window manager has framed it, else a line of the title font and a margin.
+int TitleBarHeight(const QWidget* owner, const QFontMetrics& metrics) {
+    if (owner != nullptr && owner->isVisible()) {
+        const int nFrameTop = owner->geometry().top() - owner->frameGeometry().top();
+        if (nFrameTop > 0) return nFrameTop;
+    }
+    constexpr int kLineMargin = 8;
+    return metrics.height() + kLineMargin;
+}
+
+// The narrowest box whose title bar shows the whole caption.
+int CaptionWidth(const QString& caption, const QWidget* owner) {
+    const QFontMetrics metrics(TitleBarFont());
+    return metrics.horizontalAdvance(caption) + kTitleBarCells * TitleBarHeight(owner, metrics);
+}
+
 }  // namespace
 
 int MessageBox(Hwnd hwnd, const std::string& text, const std::string& caption, uint32_t style) {
@@ -55,6 +94,15 @@ int MessageBox(Hwnd hwnd, const std::string& text, const std::string& caption, u
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(bYesNo ? QMessageBox::Yes : QMessageBox::Ok);
     box.setEscapeButton(bYesNo ? QMessageBox::No : QMessageBox::Ok);
+    // The box takes the width of its text and buttons; a short text ("Stalemate!") under a long
+    // caption would leave the window manager too little room for the caption. A spacer across
+    // the box's grid widens it (QMessageBox sets its own size from its layout).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins m = grid->contentsMargins();
+        const int nWidth = CaptionWidth(box.windowTitle(), owner) - m.left() - m.right();
+        grid->addItem(new QSpacerItem(std::max(0, nWidth), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    }
 
     qt::EnterModal();
     box.exec();
