@@ -15,18 +15,13 @@ main=$MAIN
 menu_command_yes "$main" g h
 locate_client "$main"
 
-# Drags from square $1 to square $2 in a few steps; in Human vs Human nothing waits after a move.
-quick_drag() {
-    local fx fy tx ty i
-    read -r fx fy <<<"$(square_centre "$1")"
-    read -r tx ty <<<"$(square_centre "$2")"
-    xdotool mousemove "$fx" "$fy" sleep 0.1 mousedown 1 sleep 0.1
-    for i in 1 2 3; do xdotool mousemove $((fx + (tx - fx) * i / 3)) $((fy + (ty - fy) * i / 3)) sleep 0.05; done
-    xdotool sleep 0.05 mouseup 1 sleep 0.2
-}
+# Plays the moves $@ ("from-to" squares) with the mouse.
 play() {
     local move
-    for move in "$@"; do quick_drag ${move/-/ }; done
+    for move in "$@"; do
+        quick_drag ${move/-/ } 0.05
+        sleep 0.2  # in Human vs Human nothing waits after a move
+    done
 }
 
 # Waits for the box that follows, expects caption $1, and sets BOX to it.

@@ -13,19 +13,9 @@ main=$MAIN
 menu_command_yes "$main" d 0  # "1&0  Hard"
 locate_client "$main"
 
-# Drags from square $1 to square $2 in a few quick steps, waiting for nothing.
-quick_drag() {
-    local fx fy tx ty i
-    read -r fx fy <<<"$(square_centre "$1")"
-    read -r tx ty <<<"$(square_centre "$2")"
-    xdotool mousemove "$fx" "$fy" sleep 0.03 mousedown 1 sleep 0.03
-    for i in 1 2 3; do xdotool mousemove $((fx + (tx - fx) * i / 3)) $((fy + (ty - fy) * i / 3)); done
-    xdotool sleep 0.03 mouseup 1
-}
-
 start=$(date +%s%N)
-quick_drag 33 35  # e2-e4
-quick_drag 25 27  # d2-d4, made before Black answers
+quick_drag 33 35 0.02  # e2-e4
+quick_drag 25 27 0.02  # d2-d4, made before Black answers
 made=$((($(date +%s%N) - start) / 1000000))
 ((made < 450)) || fail "the two drags took $made ms, longer than the pause before the answer"
 sleep 2

@@ -316,6 +316,19 @@ square_mismatch() {
     echo "${diff%% *}"
 }
 
+# Drags whatever stands on square $1 to square $2 in three steps (after locate_client), pausing
+# $3 seconds (0.03) at the press, between the steps and at the release, and waits for nothing.
+quick_drag() {
+    local fx fy tx ty i pause=${3:-0.03}
+    read -r fx fy <<<"$(square_centre "$1")"
+    read -r tx ty <<<"$(square_centre "$2")"
+    xdotool mousemove "$fx" "$fy" sleep "$pause" mousedown 1 sleep "$pause"
+    for i in 1 2 3; do
+        xdotool mousemove $((fx + (tx - fx) * i / 3)) $((fy + (ty - fy) * i / 3)) sleep "$pause"
+    done
+    xdotool mouseup 1
+}
+
 # Drags whatever stands on square $1 to square $2 in a few steps (after locate_client) and
 # waits out the half-second pause after a completed move.
 drag_square() {
