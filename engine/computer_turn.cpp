@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ComputerTurn: the turn passes, the move is chosen (a way out of check first), the taken piece
-// slides to its tray before the black piece lands, a pawn on column 0 becomes a queen, and the
+// glides to its tray before the black piece glides to its square, a pawn on column 0 becomes a queen, and the
 // position is judged. Where the pin walk finds no move that the exact test allows, the first
 // legal one is played, and only when there is none does the game end.
 #include "engine/computer_turn.h"
@@ -8,6 +8,7 @@
 #include "app/command_ids.h"
 #include "board/board_state.h"
 #include "board/geometry.h"
+#include "board/glide.h"
 #include "board/probes.h"
 #include "board/slots.h"
 #include "board/turn.h"
@@ -146,10 +147,7 @@ void ComputerTurn(Menu* pMenu, Hwnd hwnd) {
     Sprite& piece = aPieces[nComputerSlot];
     int32_t x, y;
     CentreIn(SquareRect(nTo), piece.nWidth, piece.nHeight, x, y);
-    {
-        WindowDc dc(hwnd);
-        piece.MoveTo(*dc, x, y);
-    }
+    GlideSprite(piece, hwnd, x, y);
 
     const int nMoved = nComputerSlot;  // a promotion puts its queen in nComputerSlot
     bComputerPromoted = 0;

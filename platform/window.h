@@ -135,6 +135,13 @@ void MessageBeep(int nType);
 uint32_t GetTickCount();
 // Waits the given milliseconds without handling any message; what was drawn stays shown.
 void Sleep(uint32_t nMilliseconds);
+// Waits the given milliseconds as Sleep does while the window system's own work goes on:
+// uncovered parts of the windows are shown again and activation is told (kWmActivateApp).
+// Input waits, keeping the time it was made, and closing the main window waits until no
+// handler runs.
+void WaitShowingWindows(uint32_t nMilliseconds);
+// The display's refresh rate in frames a second; 60 when it cannot be told.
+uint32_t GetDisplayRefreshRate();
 
 // ---- message boxes --------------------------------------------------------------------------
 constexpr uint32_t kMbOk = 0x00;

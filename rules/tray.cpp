@@ -4,6 +4,7 @@
 
 #include "board/board_state.h"
 #include "board/geometry.h"
+#include "board/glide.h"
 #include "board/slots.h"
 #include "engine/engine_state.h"
 #include "rules/rules_state.h"
@@ -12,20 +13,21 @@ namespace talvenor {
 
 namespace {
 
-// Marks the slot as shown in its tray and draws it centred in its home cell, sliding it there
-// from where it stands when bSlide is set.
-void PutInHomeCell(int nSlot, Hwnd hwnd, bool bSlide) {
+// Marks the slot as shown in its tray and draws it centred in its home cell, gliding it there
+// from where it stands when bGlide is set.
+void PutInHomeCell(int nSlot, Hwnd hwnd, bool bGlide) {
     Sprite& sprite = aPieces[nSlot];
     sprite.GetRect(rcWork);
     abCaptured[nSlot] = 1;
     abInTray[nSlot] = 1;
     int32_t x, y;
     CentreIn(TrayCellRect(aHomeCell[nSlot]), rcWork.Width(), rcWork.Height(), x, y);
+    if (bGlide) {
+        GlideSprite(sprite, hwnd, x, y);
+        return;
+    }
     WindowDc dc(hwnd);
-    if (bSlide)
-        sprite.MoveTo(*dc, x, y);
-    else
-        sprite.Draw(*dc, x, y);
+    sprite.Draw(*dc, x, y);
 }
 
 }  // namespace
@@ -42,7 +44,7 @@ void CaptureToTray(int32_t nSquare, Hwnd hwnd) {
         nHumanCaptureSquare = nSquare;
         bHumanCaptured = 1;
     }
-    // The computer's victim slides off its square; the human's square was already repainted.
+    // The computer's victim glides off its square; the human's square was already repainted.
     PutInHomeCell(nVictim, hwnd, bComputerTrayMove);
 }
 

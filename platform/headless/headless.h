@@ -105,9 +105,16 @@ bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers = 0);
 void SetTickStep(uint32_t nStep);
 // The waits asked of Sleep, in milliseconds; each returns at once, the fake clock moved on by it.
 const std::vector<uint32_t>& Sleeps();
-// Called at every wait, after the fake clock has moved on: what a user does meanwhile (null
-// for nothing).
+// The waits asked of WaitShowingWindows, in milliseconds; each returns at once, the fake clock
+// moved on by it.
+const std::vector<uint32_t>& WindowWaits();
+// Called at every Sleep and WaitShowingWindows, after the fake clock has moved on: what a user
+// does meanwhile (null for nothing).
 void SetWaitHook(std::function<void()> hook);
+// Called whenever a window DC is released, each drawing step shown (null for nothing).
+void SetDrawHook(std::function<void()> hook);
+// What GetDisplayRefreshRate answers (60 unless set).
+void SetDisplayRefreshRate(uint32_t nRate);
 
 }  // namespace talvenor::headless
 

@@ -59,6 +59,7 @@ struct HostState {
     };
     std::deque<QueuedInput> input;
     std::function<void()> waitHook;
+    std::function<void()> drawHook;
     Hwnd hwndPaint = nullptr;  // window with a paint pending
     int nBeeps = 0;
     int nMenuBarRedraws = 0;
@@ -70,6 +71,8 @@ struct HostState {
     uint32_t nTick = 0;
     uint32_t nTickStep = 1;
     std::vector<uint32_t> sleeps;
+    std::vector<uint32_t> windowWaits;
+    uint32_t nRefreshRate = 60;
     std::vector<Accelerator> accelerators;
 };
 

@@ -34,6 +34,9 @@ int QuitCode() { return Host().nQuitCode; }
 int BringToFrontCount() { return Host().nBringToFront; }
 void SetTickStep(uint32_t nStep) { Host().nTickStep = nStep; }
 void SetWaitHook(std::function<void()> hook) { Host().waitHook = std::move(hook); }
+const std::vector<uint32_t>& WindowWaits() { return Host().windowWaits; }
+void SetDisplayRefreshRate(uint32_t nRate) { Host().nRefreshRate = nRate; }
+void SetDrawHook(std::function<void()> hook) { Host().drawHook = std::move(hook); }
 const std::vector<uint32_t>& Sleeps() { return Host().sleeps; }
 
 bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers) {
@@ -126,7 +129,9 @@ Menu* GetMenu(Hwnd hwnd) { return hwnd ? hwnd->pMenu : nullptr; }
 void DrawMenuBar(Hwnd) { ++headless::Host().nMenuBarRedraws; }
 
 WindowDc::WindowDc(Hwnd hwnd) : hwnd(hwnd), dc(hwnd ? &hwnd->surface : nullptr) {}
-WindowDc::~WindowDc() = default;
+WindowDc::~WindowDc() {
+    if (headless::Host().drawHook) headless::Host().drawHook();
+}
 
 void SetCapture(Hwnd) { headless::Host().bCaptured = true; }
 void ReleaseCapture() { headless::Host().bCaptured = false; }
@@ -164,6 +169,15 @@ void Sleep(uint32_t nMilliseconds) {
     host.nTick += nMilliseconds;
     if (host.waitHook) host.waitHook();
 }
+
+void WaitShowingWindows(uint32_t nMilliseconds) {
+    headless::HostState& host = headless::Host();
+    host.windowWaits.push_back(nMilliseconds);
+    host.nTick += nMilliseconds;
+    if (host.waitHook) host.waitHook();
+}
+
+uint32_t GetDisplayRefreshRate() { return headless::Host().nRefreshRate; }
 
 int MessageBox(Hwnd, const std::string& text, const std::string& caption, uint32_t style) {
     headless::HostState& host = headless::Host();

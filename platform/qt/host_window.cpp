@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt window host: the main window and its retained surface, the message queue and dispatch,
-// mouse input (clicks that waited out a busy handler dropped), capture and confinement, cursors,
-// beeps and the tick count.
+// mouse input, capture and confinement, cursors, beeps and the tick count.
 #include <QtGui/qguiapplication_platform.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
@@ -78,14 +77,6 @@ struct HostState {
     std::optional<PendingMove> pendingMove;
     QTimer* pMoveTimer = nullptr;
     std::chrono::steady_clock::time_point tLastMove;
-
-    // Input events carry the window system's time; the smallest lag yet seen between that time
-    // and the tick count at arrival is the offset between the two clocks.
-    bool bEventClockKnown = false;
-    uint32_t nEventClockOffset = 0;
-    // Clicks on the main window made up to this tick are dropped (DiscardMouseInput).
-    bool bDiscardClicks = false;
-    uint32_t nDiscardClicksUpTo = 0;
 
     // Widgets, cursors and the application go while Qt's own statics still exist.
     void Teardown() {
@@ -275,7 +266,12 @@ class HostFrame : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
-        if (!hwnd->bDestroyed) qt::Dispatch(hwnd, kWmClose, 0, 0);
+        if (hwnd->bDestroyed) return;
+        // Asked while a handler lets the window system work (a glide): the handler ends first.
+        if (State().nDepth > 0)
+            PostMessage(hwnd, kWmClose, 0, 0);
+        else
+            qt::Dispatch(hwnd, kWmClose, 0, 0);
     }
     void changeEvent(QEvent* e) override {
         if (e->type() == QEvent::ActivationChange && !isActiveWindow()) qt::LoseMouse();
@@ -351,46 +347,6 @@ void TakeKeyboard(QWidget* w) {
     (void)w;
 #endif
 }
-
-// The tick count at which an input event was made, from its window system time (0: unknown,
-// taken as now). Only the window system's own events set the clocks' offset.
-uint32_t TickOfInput(const QInputEvent* e) {
-    const uint32_t nNow = GetTickCount();
-    const auto nTime = uint32_t(e->timestamp());
-    if (nTime == 0) return nNow;
-    HostState& s = State();
-    const uint32_t nLag = nNow - nTime;
-    if (e->spontaneous() &&
-        (!s.bEventClockKnown || int32_t(nLag - s.nEventClockOffset) < 0)) {
-        s.nEventClockOffset = nLag;
-        s.bEventClockKnown = true;
-    }
-    return s.bEventClockKnown ? nTime + s.nEventClockOffset : nNow;
-}
-
-// Drops the presses and releases on the main window (client area and menu bar) made before the
-// last DiscardMouseInput: they waited in the queue while a handler ran. Every mouse event
-// keeps the clocks' offset current.
-class StaleClickFilter : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        const QEvent::Type type = e->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-            type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
-            return false;
-        const uint32_t nTick = TickOfInput(static_cast<const QInputEvent*>(e));
-        const HostState& s = State();
-        if (type == QEvent::MouseMove || !s.bDiscardClicks ||
-            int32_t(nTick - s.nDiscardClicksUpTo) > 0)
-            return false;
-        const auto* w = qobject_cast<const QWidget*>(o);
-        return w != nullptr && s.main != nullptr && !s.main->frame.isNull() &&
-               w->window() == s.main->frame;
-    }
-};
 
 // While a modal box is open, neither it nor the main window stays minimized: some window
 // managers offer a minimize on every window and take the whole program with a dialog.
@@ -564,7 +520,7 @@ bool StartHost(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(s.app.get(), &QGuiApplication::applicationStateChanged, OnApplicationState);
     s.app->installEventFilter(new KeepModalShown(s.app.get()));
-    s.app->installEventFilter(new StaleClickFilter(s.app.get()));
+    qt::InstallStaleClickFilter();
     s.pMoveTimer = new QTimer(s.app.get());
     s.pMoveTimer->setSingleShot(true);
     s.pMoveTimer->setTimerType(Qt::PreciseTimer);
@@ -721,13 +677,6 @@ void ReleaseCapture() {
 
 void ClipCursorToClient(Hwnd, bool bConfine) {
     State().bConfined = bConfine;
-}
-
-void DiscardMouseInput(Hwnd hwnd) {
-    HostState& s = State();
-    if (hwnd == nullptr || hwnd != s.main) return;
-    s.bDiscardClicks = true;
-    s.nDiscardClicksUpTo = GetTickCount();
 }
 
 Hcursor LoadCursor(const std::string& name) {

@@ -126,6 +126,8 @@ Hwnd MainWindow();
 void WaitForMainWindowPlaced();
 // The main window's client area in global screen pixels.
 QRect MainClientGlobalRect();
+// Makes DiscardMouseInput work: call once the QApplication exists.
+void InstallStaleClickFilter();
 
 // The Qt font for a Font (null: the application font), with a substitute for a missing face.
 QFont MakeQFont(const Font* pFont);

@@ -188,12 +188,12 @@ TEST_F(MouseDrag, ReleaseWithoutHoldingDoesNothing) {
 }
 
 // A second drag that waits in the queue while a move is handled: made during the computer's
-// pause and turn it is dropped (it was aimed at a board not yet shown); made once the computer
-// has answered, or while Human vs Human's move is handled, it is played.
+// pause and turn (its glide included) it is dropped (it was aimed at a board not yet shown); made
+// once the computer has answered, or while Human vs Human's move is handled, it is played.
 struct QueuedDragCase {
     const char* pszName;
     bool bVersusComputer;
-    enum { kWhileHandled, kDuringPause, kAfterAnswer } when;
+    enum { kWhileHandled, kDuringPause, kDuringGlide, kAfterAnswer } when;
     int nFrom, nTo;
     bool bPlayed;
 };
@@ -218,11 +218,12 @@ TEST_P(QueuedDrag, PlayedOnlyWhenMadeOnTheBoardShown) {
         headless::QueueMouseInput(hwnd, kWmLButtonUp, tx, ty);
     };
     bool bQueued = false;
-    if (c.when == QueuedDragCase::kDuringPause) {
-        headless::SetWaitHook([&] {
-            if (!std::exchange(bQueued, true)) queueDrag();
-        });
-    }
+    headless::SetWaitHook([&] {
+        const bool bGliding = !headless::WindowWaits().empty();
+        const bool bNow = c.when == QueuedDragCase::kDuringPause ||
+                          (c.when == QueuedDragCase::kDuringGlide && bGliding);
+        if (bNow && !std::exchange(bQueued, true)) queueDrag();
+    });
     Hold(SlotOn(33));
     if (c.when == QueuedDragCase::kWhileHandled) queueDrag();
     DropOn(35);  // e2-e4
@@ -237,17 +238,17 @@ TEST_P(QueuedDrag, PlayedOnlyWhenMadeOnTheBoardShown) {
     EXPECT_TRUE(AllOverlapsZero());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QueuedDrag,
-    testing::Values(QueuedDragCase{"DuringTheComputersPause", true, QueuedDragCase::kDuringPause,
-                                   25, 27, false},
-                    QueuedDragCase{"OnceTheComputerAnswered", true, QueuedDragCase::kAfterAnswer,
-                                   25, 27, true},
-                    QueuedDragCase{"WaitingInHumanVsHuman", false, QueuedDragCase::kWhileHandled,
-                                   30, 28, true}),
-    [](const testing::TestParamInfo<QueuedDragCase>& info) {
-        return std::string(info.param.pszName);
-    });
+constexpr QueuedDragCase kQueuedDrags[] = {
+    {"DuringTheComputersPause", true, QueuedDragCase::kDuringPause, 25, 27, false},
+    {"DuringItsGlide", true, QueuedDragCase::kDuringGlide, 25, 27, false},
+    {"OnceTheComputerAnswered", true, QueuedDragCase::kAfterAnswer, 25, 27, true},
+    {"WaitingInHumanVsHuman", false, QueuedDragCase::kWhileHandled, 30, 28, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueuedDrag, testing::ValuesIn(kQueuedDrags),
+                         [](const testing::TestParamInfo<QueuedDragCase>& info) {
+                             return std::string(info.param.pszName);
+                         });
 
 }  // namespace
 }  // namespace talvenor

@@ -278,15 +278,7 @@ TEST_F(ComputerTurnTest, MoveTheWalkCannotSeeIsPlayedNotStalemate) {
 }
 
 TEST_F(ComputerTurnTest, PawnOnColumn0BecomesAQueenWithoutABox) {
-    PlaceDiagram(
-        "........"
-        ".p......"
-        "........"
-        "........"
-        "K......."
-        "........"
-        "........"
-        ".P.....k");
+    PlaceDiagram(kBlackPawnBeforeItsQueen);
     const int nPawn = SlotOn(9);
     const size_t nDialogs = headless::Dialogs().size();
     Play(57, 58);

@@ -556,6 +556,43 @@ TEST_F(QtBackend, ClicksMadeBeforeTheDiscardAreDropped) {
     EXPECT_EQ(aButtons, (std::vector<uint32_t>{kWmLButtonDown, kWmLButtonUp}));
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+  public:
+    int nPaints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++nPaints;
+        return false;
+    }
+};
+
+// A handler that lets the window system work (WaitShowingWindows, as a glide does): the window
+// is painted meanwhile, and a request to close reaches the window procedure only once the
+// handler is done.
+TEST_F(QtBackend, WaitShowingWindowsPaintsAndKeepsCloseForLater) {
+    QWidget* client = MainClient();
+    QWidget* frame = client->window();
+    PaintCounter counter;
+    client->installEventFilter(&counter);
+    std::vector<std::string> order;
+    onMessage = [&](Hwnd, uint32_t msg, uintptr_t wParam) {
+        if (msg == kWmClose) order.push_back("close");
+        if (msg != kWmCommand || wParam != 78) return;
+        QTimer::singleShot(0, frame, [frame] { frame->close(); });
+        client->update();
+        order.push_back("waiting");
+        WaitShowingWindows(50);
+        order.push_back(counter.nPaints > 0 ? "waited, painted" : "waited");
+    };
+    PostMessage(hwndTest, kWmCommand, 78, 0);
+    ASSERT_TRUE(PumpUntil([&order] { return order.size() == 3; }));
+    client->removeEventFilter(&counter);
+    EXPECT_EQ(order, (std::vector<std::string>{"waiting", "waited, painted", "close"}));
+    EXPECT_TRUE(frame->isVisible()) << "only the window procedure closes the window";
+}
+
 TEST_F(QtBackend, TextOutDrawsInsideItsDirtyRectangleAndKeepsTheTopByteClear) {
     Bitmap bmp(200, 40, 0xFFFFFF);
     Dc dc(&bmp);

@@ -122,6 +122,18 @@ constexpr const char* kBeforeWhiteStalemated =
     "........"
     ".......k";
 
+// A black pawn on 9, one step from column 0, where the computer promotes it to a queen once
+// White (a pawn on 57, the king on 32) has moved.
+constexpr const char* kBlackPawnBeforeItsQueen =
+    "........"
+    ".p......"
+    "........"
+    "........"
+    "K......."
+    "........"
+    "........"
+    ".P.....k";
+
 }  // namespace talvenor
 
 #endif  // TESTS_SUPPORT_POSITIONS_H
