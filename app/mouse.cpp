@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drag-and-drop protocol: a press picks a piece of the side to move (any piece in set-up mode)
 // and lights its targets, moves drag it keeping the grip point, the release drops it and lets the
-// rules judge the move, or set-up mode place it; clicks made while the computer answered are dropped.
+// rules judge the move, or set-up mode place it; clicks made while the computer answered are
+// dropped.
 #include "app/mouse.h"
 
 #include "app/app_state.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ComputerTurn: the turn passes, the move is chosen (a way out of check first), the taken piece
-// glides to its tray before the black piece glides to its square, a pawn on column 0 becomes a queen, and the
-// position is judged. Where the pin walk finds no move that the exact test allows, the first
-// legal one is played, and only when there is none does the game end.
+// glides to its tray before the black piece glides to its square, a pawn on column 0 becomes a
+// queen, and the position is judged. Where the pin walk finds no move that the exact test allows,
+// the first legal one is played, and only when there is none does the game end.
 #include "engine/computer_turn.h"
 
 #include "app/command_ids.h"
