@@ -45,15 +45,16 @@ fail() {
 
 # Starts a copy of the game in the background, through the command prefix $@ when given (env,
 # a wrapper that execs the rest); sets GAME_PID and GAME_LOG (its stdout and stderr). With
-# GAME_LOCALE set (say tr_TR.UTF-8) the game runs in that locale; the test's own tools stay in
-# theirs.
+# GAME_LOCALE set (say tr_TR.UTF-8) the game runs in that locale, its texts kept English
+# (LANGUAGE=en) so that the test finds its captions and keys (translated_window.sh tries the
+# translations); the test's own tools stay in their locale.
 start_game() {
     GAME_LOG="$WORK_DIR/game-${#GAME_PIDS[@]}.log"
     if [ -n "${GAME_LOCALE:-}" ]; then
         local installed=${GAME_LOCALE,,}
         locale -a | grep -qix "${installed/utf-8/utf8}" ||
             fail "the locale $GAME_LOCALE is not installed (tools/install-deps makes it)"
-        set -- env LANG="$GAME_LOCALE" LC_ALL="$GAME_LOCALE" "$@"
+        set -- env LANG="$GAME_LOCALE" LC_ALL="$GAME_LOCALE" LANGUAGE=en "$@"
     fi
     "$@" ./"$(basename "$EXE")" >"$GAME_LOG" 2>&1 &
     GAME_PID=$!
