@@ -71,13 +71,12 @@ int TitleBarHeight(const QWidget* owner, const QFontMetrics& metrics) {
     return metrics.height() + kLineMargin;
 }
 
-// The narrowest box whose title bar shows the whole caption.
-int CaptionWidth(const QString& caption, const QWidget* owner) {
+}  // namespace
+
+int qt::CaptionWidth(const QString& caption, const QWidget* owner) {
     const QFontMetrics metrics(TitleBarFont());
     return metrics.horizontalAdvance(caption) + kTitleBarCells * TitleBarHeight(owner, metrics);
 }
-
-}  // namespace
 
 int MessageBox(Hwnd hwnd, const std::string& text, const std::string& caption, uint32_t style) {
     const bool bYesNo = (style & kMbTypeMask) == kMbYesNo;
@@ -99,7 +98,7 @@ int MessageBox(Hwnd hwnd, const std::string& text, const std::string& caption, u
     // the box's grid widens it (QMessageBox sets its own size from its layout).
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         const QMargins m = grid->contentsMargins();
-        const int nWidth = CaptionWidth(box.windowTitle(), owner) - m.left() - m.right();
+        const int nWidth = qt::CaptionWidth(box.windowTitle(), owner) - m.left() - m.right();
         grid->addItem(new QSpacerItem(std::max(0, nWidth), 0, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
     }

@@ -129,6 +129,11 @@ QRect MainClientGlobalRect();
 // Makes DiscardMouseInput work: call once the QApplication exists.
 void InstallStaleClickFilter();
 
+// The narrowest window whose title bar shows the whole caption, as the window manager draws
+// it: the caption in the desktop's bold title font beside the bar's icon and buttons, taken as
+// high as owner's title bar (a line of that font when owner is null or not yet framed).
+int CaptionWidth(const QString& caption, const QWidget* owner);
+
 // The Qt font for a Font (null: the application font), with a substitute for a missing face.
 QFont MakeQFont(const Font* pFont);
 // Where TextOut writes a text at (x, y): the text in the user's language, its font, its baseline

@@ -54,8 +54,6 @@
 namespace talvenor {
 namespace {
 
-// Room the window manager takes from a title bar for its buttons: a caption must fit in the rest.
-constexpr int kTitleBarButtons = 64;
 // The text of a group box starts this far in and ends as far from its right edge.
 constexpr int kGroupTitleInset = 8;
 
@@ -141,13 +139,18 @@ struct Findings {
                                        .toStdString());
         }
     }
-    // A caption in the title bar of a window nWindowWidth wide, which leaves nButtons of it to the
-    // window manager's buttons.
-    void Caption(const QString& where, const QString& caption, int nWindowWidth, int nButtons) {
-        QFont font = QApplication::font();
-        font.setBold(true);
-        Measure(where + " caption", caption, font,
-                QRect(0, 0, nWindowWidth - nButtons, nWindowWidth));
+    // A caption in the title bar of a window nWindowWidth wide, beside the window manager's icon
+    // and buttons as the message boxes make room for them.
+    void Caption(const QString& where, const QString& caption, int nWindowWidth) {
+        if (caption.isEmpty()) return;
+        shown.insert(Plain(caption));
+        const int nNeeded = qt::CaptionWidth(caption, hwndMain->frame.data());
+        if (nNeeded > nWindowWidth)
+            problems.push_back(QString("%1 caption: \"%2\" needs a window %3 wide, it is %4")
+                                   .arg(where, caption)
+                                   .arg(nNeeded)
+                                   .arg(nWindowWidth)
+                                   .toStdString());
     }
 };
 
@@ -218,10 +221,7 @@ void MeasureCombo(Findings& out, const QString& where, QComboBox* combo) {
 
 // Measures every text of a dialog built from a template, and its caption.
 void MeasureDialog(Findings& out, const QString& where, QWidget* dlg) {
-    if (!dlg->windowTitle().isEmpty()) {
-        out.shown.insert(Plain(dlg->windowTitle()));
-        out.Caption(where, dlg->windowTitle(), dlg->width(), kTitleBarButtons);
-    }
+    out.Caption(where, dlg->windowTitle(), dlg->width());
     std::vector<QString> texts;
     for (QPushButton* b : dlg->findChildren<QPushButton*>()) {
         MeasureButton(out, where, b);
@@ -247,10 +247,8 @@ void MeasureDialog(Findings& out, const QString& where, QWidget* dlg) {
 void MeasureMessageBox(Findings& out, QMessageBox* box) {
     const QString where = "the message box \"" + box->text() + "\"";
     out.shown.insert(Plain(box->text()));
-    out.shown.insert(Plain(box->windowTitle()));
-    // A message box is as wide as its text and buttons make it, and is widened for its caption
-    // where the window manager's buttons leave too little room: here it must hold the caption.
-    out.Caption(where, box->windowTitle(), box->width(), 0);
+    // A message box is widened for its caption where its text and buttons leave it narrower.
+    out.Caption(where, box->windowTitle(), box->width());
     if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) MeasureLabel(out, where, label);
     std::vector<QString> texts;
     for (QAbstractButton* b : box->buttons()) {
