@@ -9,18 +9,29 @@ set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 in_xvfb "$@"
 
+extract_plain_tiles
 start_window_manager
 start_past_intro
 main=$MAIN
 menu_command_yes "$main" g h
 locate_client "$main"
 
-# Plays the moves $@ ("from-to" squares) with the mouse.
+# Plays the moves $@ ("from-to" squares) with the mouse, the next one only once a move is seen on
+# the board (the last one opens a box): a held piece is dropped where the pointer is when its last
+# move is handled, which a slow build reaches only after the next drag has begun.
 play() {
-    local move
+    local move from to i
     for move in "$@"; do
-        quick_drag ${move/-/ } 0.05
-        sleep 0.2  # in Human vs Human nothing waits after a move
+        from=${move%-*} to=${move#*-}
+        quick_drag "$from" "$to" 0.05
+        [ "$move" = "${*: -1}" ] && break
+        for ((i = 0; ; i++)); do
+            import -window root "$WORK_DIR/move.png"
+            (($(tile_difference "$from" "$WORK_DIR/move.png") <= 20)) &&
+                (($(tile_difference "$to" "$WORK_DIR/move.png") > 20)) && break
+            ((i < 50)) || fail "the move $move was not seen on the board (screenshot $WORK_DIR/move.png)"
+            sleep 0.1
+        done
     done
 }
 
