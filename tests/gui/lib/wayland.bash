@@ -8,12 +8,12 @@
 WL_USER=talvenor-test
 
 # Sets AS_USER to the command prefix that runs a command as the compositor's user with the
-# session's environment and nothing else of ours (a prefix rather than a function, so that a
-# command started in the background is the process $! names).
+# session's environment and nothing else of ours but the sanitizer's options (a prefix rather
+# than a function, so that a command started in the background is the process $! names).
 wl_as_user_prefix() {
     AS_USER=(env -i HOME="$WL_DIR/home" PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="$WL_RUNTIME"
         WAYLAND_DISPLAY="$WL_DISPLAY" XDG_SESSION_TYPE=wayland SWAYSOCK="$WL_RUNTIME/sway.sock"
-        LANG=C.UTF-8)
+        LANG=C.UTF-8 ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"})
     ((EUID == 0)) && AS_USER=(setpriv --reuid="$WL_USER" --regid="$WL_USER" --init-groups "${AS_USER[@]}")
     return 0
 }
