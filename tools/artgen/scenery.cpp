@@ -12,6 +12,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "characters.h"
 #include "desktop_icons.h"
@@ -150,6 +151,8 @@ class Wording {
                             .arg(n)
                             .arg(nWidth);
     }
+    // Records that a text of this language does not fit its picture.
+    void Problem(const QString& what) const { problems << QString("%1 (%2)").arg(what, language); }
     // How many texts came out translated so far.
     int Translated() const { return nTranslated; }
 
@@ -161,21 +164,59 @@ class Wording {
 };
 
 // A caption on the strip's ground, at the largest size that fits.
-QImage Caption(Wording& w, const char* pszEnglish) {
-    const QString text = w.Text(pszEnglish);
-    QImage img(kCaptionW, kCaptionH, QImage::Format_RGB32);
+// The caption's text as drawn on its plaque, moved down by nDown rows, with kCaptionMargin rows
+// of room above and below the plaque's own, so that what would be cut off shows.
+constexpr int kCaptionMargin = 6;
+QImage CaptionText(const QFont& f, const QString& text, int nDown) {
+    QImage img(kCaptionW, kCaptionH + 2 * kCaptionMargin, QImage::Format_RGB32);
     img.fill(kCaptionGround);
     QPainter p(&img);
-    QFont f = w.Face("DejaVu Sans Condensed", 11, true);
-    for (int px = 11; px > 7; --px) {
-        f.setPixelSize(px);
-        if (QFontMetrics(f).horizontalAdvance(text) <= kCaptionW - 4) break;
-    }
-    w.Fits(f, text, kCaptionW - 4);
     p.setFont(f);
     p.setPen(QColor(kCaptionText));
-    p.drawText(QRect(0, -1, kCaptionW, kCaptionH + 1), Qt::AlignCenter, text);
+    p.drawText(QRect(0, kCaptionMargin - 1 + nDown, kCaptionW, kCaptionH + 1), Qt::AlignCenter,
+               text);
     return img;
+}
+
+// The first and last rows of the drawn text's pixels.
+std::pair<int, int> InkRows(const QImage& drawn) {
+    int nTop = drawn.height(), nBottom = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if ((drawn.pixel(x, y) & 0xFFFFFF) != kCaptionGround) {
+                nTop = std::min(nTop, y);
+                nBottom = y;
+                break;
+            }
+    return {nTop, nBottom};
+}
+
+// The caption at the largest size whose width fits. Text that the centred placement would cut
+// off at the top or bottom (an accent on a capital such as the dot of a Turkish İ, CJK glyphs
+// that fill the em) is moved into the plaque's rows when it is low enough, else drawn smaller.
+QImage Caption(Wording& w, const char* pszEnglish) {
+    const QString text = w.Text(pszEnglish);
+    constexpr int kFirstRow = kCaptionMargin, kLastRow = kCaptionMargin + kCaptionH - 1;
+    QFont f = w.Face("DejaVu Sans Condensed", 11, true);
+    QImage drawn;
+    for (int px = 11; px > 7; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(text) > kCaptionW - 4) continue;
+        drawn = CaptionText(f, text, 0);
+        const auto [nTop, nBottom] = InkRows(drawn);
+        if (nTop >= kFirstRow && nBottom <= kLastRow) break;
+        if (nBottom - nTop <= kLastRow - kFirstRow) {
+            drawn = CaptionText(f, text, nTop < kFirstRow ? kFirstRow - nTop : kLastRow - nBottom);
+            break;
+        }
+        drawn = QImage();
+    }
+    w.Fits(f, text, kCaptionW - 4);
+    if (drawn.isNull()) {
+        w.Problem(QString("\"%1\" does not fit the caption's %2 rows").arg(text).arg(kCaptionH));
+        drawn = CaptionText(f, text, 0);
+    }
+    return drawn.copy(0, kCaptionMargin, kCaptionW, kCaptionH);
 }
 
 QImage Table(const QImage& darkTile, const QImage& lightTile) {
