@@ -158,9 +158,9 @@ uint32_t Keysym(const std::string& name) {
 }
 
 // Presses the modifiers of "alt+shift+x" in order, then the key, and lets go in reverse.
-void Chord(Connection& c, const std::string& spec) {
+void Chord(Connection& c, const std::string& chord) {
     std::vector<uint32_t> keys;
-    std::stringstream parts(spec);
+    std::stringstream parts(chord);
     for (std::string part; std::getline(parts, part, '+');) keys.push_back(Keysym(part));
     for (uint32_t k : keys) c.Key(k, true);
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) c.Key(*it, false);
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
             nButtons = command == "down" ? kLeftButton : 0;
             c.Pointer(x, y, nButtons);
         } else if (command == "key") {
-            for (std::string spec; in >> spec;) Chord(c, spec);
+            for (std::string chord; in >> chord;) Chord(c, chord);
         } else if (command == "sleep") {
             int nMs = 0;
             in >> nMs;
