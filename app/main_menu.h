@@ -3,7 +3,7 @@
 #ifndef APP_MAIN_MENU_H
 #define APP_MAIN_MENU_H
 
-#include "app/command_ids.h"
+#include "menu_ids/command_ids.h"
 #include "platform/menu.h"
 
 namespace talvenor {

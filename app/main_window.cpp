@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "app/app_state.h"
-#include "app/command_ids.h"
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/main_menu.h"
@@ -17,6 +16,7 @@
 #include "board/layout.h"
 #include "diag/display_mode.h"
 #include "diag/log.h"
+#include "menu_ids/command_ids.h"
 #include "music/music_state.h"
 #include "platform/exit_guard.h"
 #include "platform/files.h"

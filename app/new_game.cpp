@@ -4,11 +4,11 @@
 #include "app/new_game.h"
 
 #include "app/app_state.h"
-#include "app/command_ids.h"
 #include "board/board_state.h"
 #include "board/drag_state.h"
 #include "board/layout.h"
 #include "engine/engine_state.h"
+#include "menu_ids/command_ids.h"
 #include "rules/rules_state.h"
 
 namespace talvenor {

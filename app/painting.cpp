@@ -3,11 +3,11 @@
 #include "app/painting.h"
 
 #include "app/app_state.h"
-#include "app/command_ids.h"
-#include "art/dialog_boxes.h"
 #include "art/dialog_templates.h"
 #include "board/board_state.h"
 #include "board/layout.h"
+#include "dialogs/dialog_boxes.h"
+#include "menu_ids/command_ids.h"
 #include "music/music_state.h"
 #include "platform/resources.h"
 
@@ -43,7 +43,8 @@ void DrawBackground(Menu* pMenu) {
     for (const ModeCaption& c : kCaptions) {
         if (!IsMenuChecked(pMenu, c.nCommand)) continue;
         if (BitmapPtr caption = LoadBitmap(c.pszBitmap))
-            BitBlt(*dc, kCaptionX, kCaptionY, kCaptionWidth, kCaptionHeight, *caption, 0, 0, Rop::Copy);
+            BitBlt(*dc, kCaptionX, kCaptionY, kCaptionWidth, kCaptionHeight, *caption, 0, 0,
+                   Rop::Copy);
     }
 }
 

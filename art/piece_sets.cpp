@@ -2,9 +2,9 @@
 // The art store, the set naming rule and the loader driven by the menu's check marks.
 #include "art/piece_sets.h"
 
-#include "app/command_ids.h"
 #include "art/art_state.h"
 #include "diag/log.h"
+#include "menu_ids/command_ids.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/translation.h"
@@ -34,7 +34,8 @@ namespace {
 
 // Kind codes by kind index (King, Queen, Rook, Bishop, Knight, Pawn).
 constexpr const char* kSetKindCodes[kKindCount] = {"Kg", "Qu", "Rk", "Bi", "Kn", "Pn"};
-constexpr const char* kTraditionalKindCodes[kKindCount] = {"Kg", "Quee", "Rook", "Bish", "Knig", "Pawn"};
+constexpr const char* kTraditionalKindCodes[kKindCount] = {"Kg",   "Quee", "Rook",
+                                                           "Bish", "Knig", "Pawn"};
 constexpr const char* kColourCodes[kColourCount] = {"wh", "bk"};
 
 // The order the check marks are tested in.

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <vector>
 
-#include "app/command_ids.h"
 #include "app/main_menu.h"
 #include "board/board_state.h"
 #include "board/slots.h"
@@ -17,6 +16,7 @@
 #include "engine/computer_move.h"
 #include "engine/computer_turn.h"
 #include "engine/engine_state.h"
+#include "menu_ids/command_ids.h"
 #include "open_position.h"
 #include "positions.h"
 #include "rules/rules_state.h"

@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/app_state.h"
-#include "app/command_ids.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "board/board_state.h"
+#include "menu_ids/command_ids.h"
 #include "platform/headless/headless.h"
 
 namespace talvenor {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "app/command_ids.h"
 #include "board/board_state.h"
 #include "board/probes.h"
 #include "board/slots.h"
@@ -16,6 +15,7 @@
 #include "engine/legal_moves.h"
 #include "engine/pins.h"
 #include "engine/random_draws.h"
+#include "menu_ids/command_ids.h"
 #include "platform/translation.h"
 #include "rules/rules_state.h"
 

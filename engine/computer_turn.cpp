@@ -5,7 +5,6 @@
 // the first legal one is played, and only when there is none does the game end.
 #include "engine/computer_turn.h"
 
-#include "app/command_ids.h"
 #include "board/board_state.h"
 #include "board/geometry.h"
 #include "board/glide.h"
@@ -17,6 +16,7 @@
 #include "engine/computer_move.h"
 #include "engine/directions.h"
 #include "engine/engine_state.h"
+#include "menu_ids/command_ids.h"
 #include "platform/translation.h"
 #include "rules/en_passant.h"
 #include "rules/promotion.h"

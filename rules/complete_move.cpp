@@ -3,7 +3,6 @@
 // moves a castling rook; anything else goes back where it came from.
 #include "rules/complete_move.h"
 
-#include "app/command_ids.h"
 #include "board/board_state.h"
 #include "board/drag_state.h"
 #include "board/geometry.h"
@@ -11,6 +10,7 @@
 #include "board/turn.h"
 #include "engine/computer_turn.h"
 #include "engine/directions.h"
+#include "menu_ids/command_ids.h"
 #include "rules/castling.h"
 #include "rules/en_passant.h"
 #include "rules/promotion.h"

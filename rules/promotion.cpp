@@ -3,11 +3,11 @@
 // tray cell, and the reserve slot base + the colour's promotion count onto the square.
 #include "rules/promotion.h"
 
-#include "app/command_ids.h"
 #include "board/board_state.h"
 #include "board/drag_state.h"
 #include "board/geometry.h"
 #include "engine/engine_state.h"
+#include "menu_ids/command_ids.h"
 #include "rules/rules_state.h"
 #include "rules/targets.h"
 #include "rules/tray.h"

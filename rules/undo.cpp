@@ -3,13 +3,13 @@
 // taken off the screen, and its reserve slot is free for the next promotion of its colour.
 #include "rules/undo.h"
 
-#include "app/command_ids.h"
 #include "board/board_state.h"
 #include "board/geometry.h"
 #include "board/slots.h"
 #include "board/turn.h"
 #include "engine/attack_maps.h"
 #include "engine/engine_state.h"
+#include "menu_ids/command_ids.h"
 #include "rules/castling.h"
 #include "rules/complete_move.h"
 #include "rules/en_passant.h"

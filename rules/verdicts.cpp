@@ -4,7 +4,6 @@
 // walk can call a free piece pinned (the game goes on) and miss a pin (the game ends).
 #include "rules/verdicts.h"
 
-#include "app/command_ids.h"
 #include "board/board_state.h"
 #include "board/slots.h"
 #include "diag/log.h"
@@ -12,6 +11,7 @@
 #include "engine/escapes.h"
 #include "engine/legal_moves.h"
 #include "engine/pins.h"
+#include "menu_ids/command_ids.h"
 #include "platform/translation.h"
 #include "rules/rules_state.h"
 #include "rules/undo.h"

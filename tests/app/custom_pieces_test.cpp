@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "C&ustom..." through the main window: the twelve lists and what they show, OK moving the check
 // mark and restarting with the chosen characters, Cancel, and choices kept across a repaint.
-#include "art/custom_pieces.h"
+#include "dialogs/custom_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/command_ids.h"
 #include "art/art_state.h"
 #include "art/piece_sets.h"
 #include "board/slots.h"
+#include "menu_ids/command_ids.h"
 #include "platform/resources.h"
 #include "support/game_fixture.h"
 

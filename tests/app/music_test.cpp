@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
 #include "diag/diag_state.h"
+#include "menu_ids/command_ids.h"
 #include "platform/timer.h"
 #include "support/game_fixture.h"
 #include "support/scratch_cwd.h"

@@ -3,7 +3,7 @@
 // back where it stands, tray pieces in their cells, and no unused reserve anywhere.
 #include <gtest/gtest.h>
 
-#include "app/command_ids.h"
+#include "menu_ids/command_ids.h"
 #include "platform/resources.h"
 #include "rules/move_checks.h"
 

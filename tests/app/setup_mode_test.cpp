@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/command_ids.h"
 #include "board/slots.h"
 #include "engine/engine_state.h"
+#include "menu_ids/command_ids.h"
 #include "platform/resources.h"
 #include "rules/move_checks.h"
 

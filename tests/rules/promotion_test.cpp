@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "art/promotion_boxes.h"
+#include "dialogs/promotion_boxes.h"
 #include "engine/engine_state.h"
 #include "rules/move_checks.h"
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "art/escape_box.h"
 #include "board/probes.h"
+#include "dialogs/escape_box.h"
 #include "engine/engine_state.h"
 #include "rules/move_checks.h"
 #include "support/positions.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Custom Pieces box: the character lists, their filling, and OK moving the art check mark.
-#include "art/custom_pieces.h"
+#include "dialogs/custom_pieces.h"
 
-#include "app/command_ids.h"
 #include "art/art_state.h"
 #include "art/dialog_templates.h"
 #include "art/piece_sets.h"
 #include "diag/log.h"
+#include "menu_ids/command_ids.h"
 #include "platform/dialog.h"
 #include "platform/translation.h"
 

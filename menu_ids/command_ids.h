@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The menu's command ids and popup positions: plain constants with no includes, read by every
 // layer that asks the menu for a setting or changes an item.
-#ifndef APP_COMMAND_IDS_H
-#define APP_COMMAND_IDS_H
+#ifndef MENU_IDS_COMMAND_IDS_H
+#define MENU_IDS_COMMAND_IDS_H
 
 namespace talvenor {
 
@@ -44,4 +44,4 @@ constexpr int kPopupAbout = 5;
 
 }  // namespace talvenor
 
-#endif  // APP_COMMAND_IDS_H
+#endif  // MENU_IDS_COMMAND_IDS_H

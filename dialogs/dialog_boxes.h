@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The procedures of the start-up screen and the About box.
-#ifndef ART_DIALOG_BOXES_H
-#define ART_DIALOG_BOXES_H
+#ifndef DIALOGS_DIALOG_BOXES_H
+#define DIALOGS_DIALOG_BOXES_H
 
 #include <cstdint>
 
@@ -25,4 +25,4 @@ intptr_t ClosableBoxProc(int nIndex, void (*pPaint)(Hwnd), Hwnd hdlg, uint32_t m
 
 }  // namespace talvenor
 
-#endif  // ART_DIALOG_BOXES_H
+#endif  // DIALOGS_DIALOG_BOXES_H

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up screen and About box procedures.
-#include "art/dialog_boxes.h"
+#include "dialogs/dialog_boxes.h"
 
 #include "art/dialog_templates.h"
 #include "platform/dialog.h"

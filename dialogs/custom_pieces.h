@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Custom Pieces" box: twelve lists, one per piece type, each naming the character every art
 // set draws for that type.
-#ifndef ART_CUSTOM_PIECES_H
-#define ART_CUSTOM_PIECES_H
+#ifndef DIALOGS_CUSTOM_PIECES_H
+#define DIALOGS_CUSTOM_PIECES_H
 
 #include <cstdint>
 
@@ -22,4 +22,4 @@ intptr_t CustomPiecesProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lP
 
 }  // namespace talvenor
 
-#endif  // ART_CUSTOM_PIECES_H
+#endif  // DIALOGS_CUSTOM_PIECES_H

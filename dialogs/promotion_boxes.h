@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The White and Black promotion boxes ("Queening"): four piece pictures and a button for each.
-#ifndef ART_PROMOTION_BOXES_H
-#define ART_PROMOTION_BOXES_H
+#ifndef DIALOGS_PROMOTION_BOXES_H
+#define DIALOGS_PROMOTION_BOXES_H
 
 #include <cstdint>
 
@@ -25,4 +25,4 @@ void RunPromotionBox(Hwnd hwnd, bool bWhite);
 
 }  // namespace talvenor
 
-#endif  // ART_PROMOTION_BOXES_H
+#endif  // DIALOGS_PROMOTION_BOXES_H

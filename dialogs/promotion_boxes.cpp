@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Promotion box procedures: paint the four choices, record the click, ignore everything else.
-#include "art/promotion_boxes.h"
+#include "dialogs/promotion_boxes.h"
 
 #include "art/dialog_templates.h"
 #include "board/board_state.h"

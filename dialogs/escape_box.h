@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Escape Moves box ("Hint"): the two kings and the four ways out of check, each line black
 // where that way exists and light grey where it does not.
-#ifndef ART_ESCAPE_BOX_H
-#define ART_ESCAPE_BOX_H
+#ifndef DIALOGS_ESCAPE_BOX_H
+#define DIALOGS_ESCAPE_BOX_H
 
 #include <cstdint>
 #include <span>
@@ -29,4 +29,4 @@ void RunEscapeMovesBox(Hwnd hwnd);
 
 }  // namespace talvenor
 
-#endif  // ART_ESCAPE_BOX_H
+#endif  // DIALOGS_ESCAPE_BOX_H

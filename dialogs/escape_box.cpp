@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Escape Moves box procedure: it only shows the flags the last check analysis left.
-#include "art/escape_box.h"
+#include "dialogs/escape_box.h"
 
 #include "art/art_state.h"
-#include "art/dialog_boxes.h"
 #include "art/dialog_templates.h"
 #include "board/board_state.h"
+#include "dialogs/dialog_boxes.h"
 #include "engine/engine_state.h"
 #include "platform/dialog.h"
 #include "platform/translation.h"
