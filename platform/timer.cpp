@@ -76,10 +76,6 @@ void TimeGetDevCaps(TimeCaps* pCaps) {
     pCaps->wPeriodMax = kPeriodMax;
 }
 
-uint32_t TimeSetEvent(uint32_t uDelay, TimerProc proc, void* pContext) {
-    return TimeSetEventAfter(uDelay, uDelay, proc, pContext);
-}
-
 uint32_t TimeSetEventAfter(uint32_t uFirstDelay, uint32_t uPeriod, TimerProc proc, void* pContext) {
     if (uPeriod == 0 || proc == nullptr) return 0;
     if (uFirstDelay == 0) uFirstDelay = uPeriod;

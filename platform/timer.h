@@ -17,10 +17,9 @@ using TimerProc = void (*)(uint32_t uTimerId, void* pContext);
 
 // The periods the timer service offers.
 void TimeGetDevCaps(TimeCaps* pCaps);
-// Arms a periodic timer that calls proc every uDelay milliseconds, the first call uDelay after
-// now; returns its id (never 0), or 0 when uDelay is 0 or no thread can be started.
-uint32_t TimeSetEvent(uint32_t uDelay, TimerProc proc, void* pContext);
-// The same with the first call uFirstDelay milliseconds after now (0 counts as uPeriod).
+// Arms a periodic timer that calls proc every uPeriod milliseconds, the first call uFirstDelay
+// after now (0 counts as uPeriod); returns its id (never 0), or 0 when uPeriod is 0 or no thread
+// can be started.
 uint32_t TimeSetEventAfter(uint32_t uFirstDelay, uint32_t uPeriod, TimerProc proc, void* pContext);
 // Disarms a timer. Returns once no call of its callback is running, except when called from that
 // very callback: then it returns at once and the timer's thread ends when the callback returns.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Modal message boxes on QMessageBox: Yes/No with the question icon, OK with the warning icon,
 // texts and buttons in the user's language, and wide enough for their caption in the window
-// manager's title bar.
+// manager's title bar; the default beep.
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -113,6 +113,10 @@ int MessageBox(Hwnd hwnd, const std::string& text, const std::string& caption, u
         clicked != nullptr ? box.standardButton(clicked) : QMessageBox::NoButton;
     if (!bYesNo) return kIdOk;
     return answer == QMessageBox::Yes ? kIdYes : kIdNo;
+}
+
+void MessageBeep(int) {
+    QApplication::beep();
 }
 
 }  // namespace talvenor

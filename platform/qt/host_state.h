@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Qt window host's own state, shared by its files (the message queue, the main window,
+// mouse input, cursors, activation and start): one HostState, reached through Host().
+#ifndef PLATFORM_QT_HOST_STATE_H
+#define PLATFORM_QT_HOST_STATE_H
+
+#include <QApplication>
+#include <QCursor>
+#include <QPoint>
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_host.h"
+#include "platform/window.h"
+
+namespace talvenor {
+
+struct CursorResource {
+    QCursor cursor;
+};
+
+namespace qt {
+
+constexpr uintptr_t kMkLButton = 0x0001;
+
+struct PostedMessage {
+    Hwnd hwnd;
+    uint32_t msg;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+struct HostState {
+    std::unique_ptr<QApplication> app;
+    std::vector<std::unique_ptr<WindowObject>> mainWindows;
+    Hwnd main = nullptr;
+    std::deque<PostedMessage> queue;
+    bool bPaintPending = false;
+    bool bDrainScheduled = false;
+    int nDepth = 0;
+    int nModal = 0;
+    bool bQuit = false;
+    int nQuitCode = 0;
+    bool bConfined = false;
+    Hwnd captured = nullptr;  // SetCapture's window until ReleaseCapture
+    int nLastActive = -1;
+    Hcursor hShownCursor = nullptr;  // the cursor the main client shows
+    std::map<std::string, std::unique_ptr<CursorResource>> cursors;
+
+    // Mouse moves reach the window procedure at most once a display frame, the latest one.
+    struct PendingMove {
+        Hwnd hwnd;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    std::optional<PendingMove> pendingMove;
+    QTimer* pMoveTimer = nullptr;
+    std::chrono::steady_clock::time_point tLastMove;
+
+    // Widgets, cursors and the application go while Qt's own statics still exist.
+    void Teardown();
+};
+
+// The host's state. Never destroyed: Qt objects must not outlive Qt's statics, and a process
+// that ends without RunMessageLoop (a second instance) leaves them to the exit.
+HostState& Host();
+
+// ---- message queue (message_queue.cpp) -----------------------------------------------------
+// Asks the event loop to deliver the next queued message, once no handler or modal loop runs.
+void ScheduleDrain();
+
+// ---- mouse input (mouse_input.cpp) ---------------------------------------------------------
+// A point kept inside the client area while the pointer is confined.
+QPoint ClampToClient(QPoint p);
+// A mouse move for hwnd: delivered now when a display frame has passed since the last one, else
+// at the end of the frame, replaced meanwhile by any later move.
+void QueueMove(Hwnd hwnd, uintptr_t wParam, intptr_t lParam);
+// Hands the waiting mouse move, if any, to its window procedure.
+void DeliverMove();
+// Makes the frame timer that QueueMove waits on: call once the QApplication exists.
+void InstallMoveTimer();
+
+// ---- the main window (host_window.cpp) -----------------------------------------------------
+// The X11 window of a main window's client, or null.
+X11Window* X11Of(Hwnd hwnd);
+
+// ---- activation (activation.cpp) -----------------------------------------------------------
+// Tells the main window when the application becomes active or inactive, and keeps a modal box
+// and the main window from staying minimized: call once the QApplication exists.
+void InstallActivation();
+
+}  // namespace qt
+}  // namespace talvenor
+
+#endif  // PLATFORM_QT_HOST_STATE_H
