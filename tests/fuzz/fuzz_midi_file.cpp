@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz target: LoadMidiFile on any bytes, then a bounded playback of each file it accepts,
 // on the fake clock and the recording device. A refused file must leave the record empty.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,26 +20,34 @@ namespace {
 constexpr int kPlaybackTicks = 64;    // of the fake clock, each one millisecond
 constexpr float kFastForward = 1024;  // song time per tick, so that those ticks cover a lot of it
 
-const std::string& ScratchFile() {
-    // In memory where there is a tmpfs: millions of files are written.
-    static const std::string path = [] {
-        const char* pszDir = std::getenv("TMPDIR");
-        if (::access("/dev/shm", W_OK) == 0) pszDir = "/dev/shm";
-        return std::string(pszDir != nullptr ? pszDir : "/tmp") + "/talvenor-fuzz-" +
-               std::to_string(::getpid()) + ".mid";
-    }();
-    return path;
-}
+// The input as a file the loader opens by name: a memory file, reached through this process's
+// descriptor table, so that nothing is left behind however the process ends (libFuzzer ends its
+// workers without running exit handlers).
+int nScratch = -1;
+std::string scratchPath;
 
-// Each input is a new file put in the place of the last, so that the sequencer, which plays the
-// song it has again while its file stays the same, sees a file that changed.
+// Each input is a new memory file in the place of the last, so that the sequencer, which plays
+// the song it has again while its file stays the same, sees a file that changed (another inode:
+// the last one is closed only once the new one exists).
 bool WriteScratch(const uint8_t* pData, size_t nSize) {
-    const std::string fresh = ScratchFile() + ".new";
-    std::FILE* f = std::fopen(fresh.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool bWritten = std::fwrite(pData, 1, nSize, f) == nSize;
-    return std::fclose(f) == 0 && bWritten &&
-           std::rename(fresh.c_str(), ScratchFile().c_str()) == 0;
+    const int fd = ::memfd_create("talvenor-fuzz.mid", MFD_CLOEXEC);
+    if (fd < 0) {
+        std::perror("memfd_create");
+        return false;
+    }
+    for (size_t nDone = 0; nDone < nSize;) {
+        const ssize_t n = ::write(fd, pData + nDone, nSize - nDone);
+        if (n <= 0) {
+            std::perror("write to the memory file");
+            ::close(fd);
+            return false;
+        }
+        nDone += size_t(n);
+    }
+    if (nScratch >= 0) ::close(nScratch);
+    nScratch = fd;
+    scratchPath = "/proc/self/fd/" + std::to_string(fd);
+    return true;
 }
 
 void Setup() {
@@ -48,7 +57,6 @@ void Setup() {
     SetManualTimers(true);
     midiSequencer.uDeviceId = kMidiDeviceRecorder;
     midiSequencer.OpenDevice(nullptr);
-    std::atexit([] { std::remove(ScratchFile().c_str()); });
 }
 
 }  // namespace
@@ -59,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     Setup();
     if (!WriteScratch(pData, nSize)) std::abort();
     MidiSong song;
-    if (LoadMidiFile(ScratchFile().c_str(), &song) != nullptr) {
+    if (LoadMidiFile(scratchPath.c_str(), &song) != nullptr) {
         if (song.pTracks != nullptr || song.nTracks != 0) std::abort();  // kept memory
         return 0;
     }
@@ -67,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         if (song.pTracks[i].nTotalTicks < 0) std::abort();
     FreeMidiSong(&song);
 
-    midiSequencer.PlayFile(ScratchFile().c_str());
+    midiSequencer.PlayFile(scratchPath.c_str());
     for (int nTick = 0; nTick < kPlaybackTicks && midiSequencer.bTimerRunning; ++nTick) {
         midiSequencer.fSpeed = kFastForward;  // each restart sets it back to 1
         FireManualTimers();
