@@ -44,12 +44,16 @@ void MidiSequencer::OpenDevice(Hwnd) {
     // Opened without the lock: loading the synthesizer takes its time, and a library that ends
     // the process from inside the open runs the static destructors, which take the lock.
     Hmidiout h = MidiOutOpen(uDeviceId);
+    std::lock_guard<SequencerMutex> lock(mutex);
     if (h == nullptr) {
-        WriteLog("The default MIDI output device cannot be opened at this time.");
-        WriteLog("MidiOutOpen reports: %s", MidiOutError());
+        // Tried again at every return to the game: the same reason is told once.
+        if (szSilentWhy != MidiOutError()) {
+            szSilentWhy = MidiOutError();
+            WriteLog("The default MIDI output device cannot be opened at this time.");
+            WriteLog("MidiOutOpen reports: %s", szSilentWhy.c_str());
+        }
         return;
     }
-    std::lock_guard<SequencerMutex> lock(mutex);
     hMidiOut = h;
     MidiOutReset(hMidiOut);
     // The synthesizer takes each message at once: no pause is needed between them.
@@ -57,10 +61,19 @@ void MidiSequencer::OpenDevice(Hwnd) {
         MidiOutShortMsg(hMidiOut, MidiShortMsg(uint8_t(kProgramChange | nChannel), 0, 0));
 }
 
-void MidiSequencer::OpenOutput() {
+bool MidiSequencer::OpenOutput() {
     std::lock_guard<SequencerMutex> lock(mutex);
-    if (hMidiOut != nullptr && !MidiOutOpenOutput(hMidiOut))
-        WriteLog("The music cannot be heard: %s", MidiOutError());
+    if (hMidiOut == nullptr) return false;
+    if (MidiOutOpenOutput(hMidiOut)) {
+        szSilentWhy.clear();
+        return true;
+    }
+    // Tried again at every return to the game: the same reason is told once.
+    if (szSilentWhy != MidiOutError()) {
+        szSilentWhy = MidiOutError();
+        WriteLog("The music cannot be heard: %s", szSilentWhy.c_str());
+    }
+    return false;
 }
 
 void MidiSequencer::CloseOutput() {

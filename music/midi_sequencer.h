@@ -57,11 +57,13 @@ class MidiSequencer {
     MidiSequencer(const MidiSequencer&) = delete;
     MidiSequencer& operator=(const MidiSequencer&) = delete;
 
-    // Opens device uDeviceId and gives every channel program 0; a failure is logged and leaves
-    // hMidiOut null. The device is opened without the lock held.
+    // Opens device uDeviceId and gives every channel program 0; a failure leaves hMidiOut null
+    // and is logged once while its reason stays the same. The device is opened without the lock
+    // held.
     void OpenDevice(Hwnd hwnd);
-    // Opens the device's sound output (a failure is logged: the music is not heard).
-    void OpenOutput();
+    // Opens the device's sound output; false when none opens, which is logged once until an
+    // output opens again (the music cannot be heard).
+    bool OpenOutput();
     // Closes it; the device stays open. Stops first.
     void CloseOutput();
     // Plays pszPath (null: the file last played) from the start; the song loaded already is
@@ -87,6 +89,7 @@ class MidiSequencer {
     std::string pszFile;  // the file most recently loaded with success
     uint32_t uDeviceId = kMidiDeviceSynth;
     uint32_t uRoundTicks = 0;  // ticks of the current round of the song so far
+    std::string szSilentWhy;   // why the music cannot be heard, as last logged; empty once it can
 
   private:
     static void TimerProc(uint32_t uId, void* pContext);

@@ -38,8 +38,15 @@ bool Music::MayPlay() const {
 
 void Music::Play() {
     if (!MayPlay()) return;
-    if (bStarted) midiSequencer.OpenDevice(nullptr);  // "Music O&ff" closed it
-    midiSequencer.OpenOutput();
+    if (bStarted) {
+        midiSequencer.OpenDevice(nullptr);  // "Music O&ff" or a missing output closed it
+        // Nothing can be heard (no sound output, no device): no player either, as with "Music
+        // O&ff"; the next activation or "Music &On" tries again.
+        if (!midiSequencer.OpenOutput()) {
+            midiSequencer.Close();
+            return;
+        }
+    }
     midiSequencer.PlayFile(aSongs[size_t(nCurrentSong)].szPath.c_str());
     // No song to play (none found, or refused): the output would render silence.
     if (!midiSequencer.IsPlaying()) midiSequencer.CloseOutput();

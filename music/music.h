@@ -41,7 +41,8 @@ class Music {
     bool MayPlay() const;
     // Plays the current song from its start when it may be heard: the device (once Start has
     // opened it first) and its sound output are opened as needed, and the output closed again
-    // when the song does not play.
+    // when the song does not play. When no output opens, the device is closed again and nothing
+    // plays.
     void Play();
     // Stops the song (and closes the sound output when the music may not be heard), then plays
     // again if that is still allowed.

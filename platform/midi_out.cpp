@@ -44,6 +44,7 @@ struct Recording {
     std::mutex mutex;  // the timer thread records too
     std::vector<MidiOutCall> calls;
     MidiOutHook hook = nullptr;
+    bool bOutputFails = false;
 };
 
 // Never destroyed: a device may be closed by a static destructor.
@@ -179,8 +180,19 @@ bool MidiOutRender(Hmidiout h, float* pStereo, int nFrames) {
 
 bool MidiOutOpenOutput(Hmidiout h) {
     if (h == nullptr) return false;
-    if (h->uDeviceId == kMidiDeviceRecorder && !std::exchange(h->bOutputOpen, true))
-        Record(MidiOutCall::kOutputOpen);
+    if (h->uDeviceId == kMidiDeviceRecorder) {
+        bool bFails = false;
+        {
+            Recording& r = Recorder();
+            std::lock_guard<std::mutex> lock(r.mutex);
+            bFails = r.bOutputFails;
+        }
+        if (bFails) {
+            SetError("no sound output opens", "the recorder's output is switched off");
+            return false;
+        }
+        if (!std::exchange(h->bOutputOpen, true)) Record(MidiOutCall::kOutputOpen);
+    }
     if (h->uDeviceId != kMidiDeviceSynth || h->pOutput != nullptr) return true;
     std::string why;
     h->pOutput = OpenSynthOutput(h->paced, h->pSettings, why);
@@ -228,6 +240,12 @@ void SetRecorderHook(MidiOutHook hook) {
     Recording& r = Recorder();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.hook = hook;
+}
+
+void SetRecorderOutputFails(bool bFails) {
+    Recording& r = Recorder();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.bOutputFails = bFails;
 }
 
 }  // namespace talvenor

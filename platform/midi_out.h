@@ -85,6 +85,8 @@ void ClearRecordedMidiCalls();
 // to stand for a library that misbehaves inside that call.
 using MidiOutHook = void (*)(MidiOutCall::Kind kind);
 void SetRecorderHook(MidiOutHook hook);
+// Tests: while on, a recorder's sound output does not open, as on a machine without one.
+void SetRecorderOutputFails(bool bFails);
 
 }  // namespace talvenor
 

@@ -57,6 +57,7 @@ Registry& Timers() {
 
 void RunTimer(std::shared_ptr<TimerRecord> t, Clock::time_point next) {
     prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
+    prctl(PR_SET_NAME, kThreadName, 0, 0, 0);
     std::unique_lock<std::mutex> lock(t->mutex);
     for (;;) {
         if (t->wake.wait_until(lock, next, [&] { return t->bStop; })) return;

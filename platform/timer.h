@@ -15,6 +15,9 @@ struct TimeCaps {
 
 using TimerProc = void (*)(uint32_t uTimerId, void* pContext);
 
+// The name each timer's thread goes by (in /proc/PID/task/*/comm).
+inline constexpr char kThreadName[] = "talvenor-timer";
+
 // The periods the timer service offers.
 void TimeGetDevCaps(TimeCaps* pCaps);
 // Arms a periodic timer that calls proc every uPeriod milliseconds, the first call uFirstDelay

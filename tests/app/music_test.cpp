@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diag/diag_state.h"
@@ -24,6 +25,8 @@ const std::vector<uint8_t> kShortSong = {
     'M', 'T', 'h', 'd', 0,  0,    0,    6,    0,    1,    0,    1,    0,    96,   'M',  'T',  'r',
     'k', 0,   0,   0,   12, 0x00, 0x90, 0x3C, 0x40, 0x30, 0x80, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
 constexpr uint32_t kFirstNote = 0x403C90;
+
+enum class Action { kActivate, kDeactivate, kMusicOn, kMusicOff };
 
 class MusicInTheGame : public GameFixture {
   protected:
@@ -53,6 +56,30 @@ class MusicInTheGame : public GameFixture {
     }
 
     void Activate(int bActive) { MainWndProc(hwnd, kWmActivateApp, uintptr_t(bActive), 0); }
+    void Do(Action action) {
+        switch (action) {
+            case Action::kActivate:
+                Activate(1);
+                break;
+            case Action::kDeactivate:
+                Activate(0);
+                break;
+            case Action::kMusicOn:
+                Command(kCmdMusicOn);
+                break;
+            case Action::kMusicOff:
+                Command(kCmdMusicOff);
+                break;
+        }
+    }
+    // The opens and closes of the device and its sound output recorded, in order.
+    static std::vector<MidiOutCall::Kind> OpensAndCloses() {
+        std::vector<MidiOutCall::Kind> kinds;
+        for (const MidiOutCall& c : RecordedMidiCalls())
+            if (c.kind != MidiOutCall::kShortMsg && c.kind != MidiOutCall::kReset)
+                kinds.push_back(c.kind);
+        return kinds;
+    }
     static bool Playing() { return ArmedTimerCount() == 1; }
     // Whether the next tick sends the song's first note: it started from its beginning.
     static bool FirstNoteNext() {
@@ -114,8 +141,6 @@ TEST_F(MusicInTheGame, MusicOffStaysOffThroughActivationsUntilMusicOn) {
     EXPECT_TRUE(Playing());
 }
 
-enum class Action { kActivate, kDeactivate, kMusicOn, kMusicOff };
-
 struct OutputStep {
     const char* pszName;
     Action action;
@@ -144,24 +169,8 @@ TEST_F(MusicInTheGame, TheOutputIsOpenOnlyWhileTheMusicCanBeHeard) {
     for (const OutputStep& step : steps) {
         SCOPED_TRACE(step.pszName);
         ClearRecordedMidiCalls();
-        switch (step.action) {
-            case Action::kActivate:
-                Activate(1);
-                break;
-            case Action::kDeactivate:
-                Activate(0);
-                break;
-            case Action::kMusicOn:
-                Command(kCmdMusicOn);
-                break;
-            case Action::kMusicOff:
-                Command(kCmdMusicOff);
-                break;
-        }
-        std::vector<K> kinds;
-        for (const MidiOutCall& c : RecordedMidiCalls())
-            if (c.kind != K::kShortMsg && c.kind != K::kReset) kinds.push_back(c.kind);
-        EXPECT_EQ(kinds, step.opensAndCloses);
+        Do(step.action);
+        EXPECT_EQ(OpensAndCloses(), step.opensAndCloses);
         EXPECT_EQ(Playing(), step.bPlaying);
         if (step.bPlaying) {
             EXPECT_TRUE(FirstNoteNext());  // from the beginning
@@ -231,6 +240,88 @@ TEST_F(MusicInTheGame, ClosingTheWindowStopsTheMusicAtOnce) {
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[calls.size() - 2].kind, MidiOutCall::kReset);  // every note stopped
     EXPECT_EQ(calls.back().kind, MidiOutCall::kClose);
+}
+
+struct SilentStep {
+    const char* pszName;
+    Action action;
+    bool bOutputOpens;                              // whether a sound output opens meanwhile
+    std::vector<MidiOutCall::Kind> opensAndCloses;  // of the device and its sound output
+    bool bPlaying = false;
+    bool bDeviceOpen = false;  // the synthesizer loaded
+};
+
+// Without a sound output nothing is played to nothing: the device goes again at once, as with
+// "Music Off", no timer runs, and every return to the game or "Music On" tries again.
+TEST_F(MusicInTheGame, WithoutASoundOutputNothingPlaysAndEachReturnTriesAgain) {
+    using K = MidiOutCall::Kind;
+    const SilentStep steps[] = {
+        {"active, no output: the device goes", Action::kActivate, false, {K::kClose}},
+        {"away", Action::kDeactivate, false, {}},
+        {"back: tried again", Action::kActivate, false, {K::kOpen, K::kClose}},
+        {"Music Off", Action::kMusicOff, false, {}},
+        {"Music On: tried again", Action::kMusicOn, false, {K::kOpen, K::kClose}},
+        {"away while an output comes", Action::kDeactivate, true, {}},
+        {"back: it is found", Action::kActivate, true, {K::kOpen, K::kOutputOpen}, true},
+        {"away, the output gone: the device waits",
+         Action::kDeactivate,
+         false,
+         {K::kOutputClose},
+         false,
+         true},
+        {"back: nothing plays again", Action::kActivate, false, {K::kClose}},
+    };
+    const std::string why =
+        "The music cannot be heard: no sound output opens: the recorder's output is switched off";
+    for (const SilentStep& step : steps) {
+        SCOPED_TRACE(step.pszName);
+        SetRecorderOutputFails(!step.bOutputOpens);
+        ClearRecordedMidiCalls();
+        Do(step.action);
+        EXPECT_EQ(OpensAndCloses(), step.opensAndCloses);
+        EXPECT_EQ(Playing(), step.bPlaying);
+        if (step.bPlaying) {
+            EXPECT_TRUE(FirstNoteNext());
+            continue;
+        }
+        EXPECT_EQ(midiSequencer.hMidiOut != nullptr, step.bDeviceOpen);
+        EXPECT_EQ(ArmedTimerCount(), 0);
+        ClearRecordedMidiCalls();
+        for (int i = 0; i < 10; ++i) FireManualTimers();
+        EXPECT_EQ(RecordedMidiCallCount(), 0u);  // nothing is sent, to nothing
+    }
+    SetRecorderOutputFails(false);
+    // Said once while it lasts, and once more when it comes back after an output was found.
+    const std::string log = LogText();
+    size_t nSaid = 0;
+    for (size_t at = log.find(why); at != std::string::npos; at = log.find(why, at + 1)) ++nSaid;
+    EXPECT_EQ(nSaid, 2u);
+}
+
+// The synthesizer itself, on a machine with neither a sound server nor a sound card: it is let go
+// again and no timer is left running, whatever the soundfont.
+TEST_F(MusicInTheGame, TheSynthesizerWithoutASoundOutputIsLetGoAndNothingRuns) {
+    const std::string noConfig = scratch->WriteFile("asound.conf", "");
+    const std::pair<const char*, std::string> environment[] = {
+        {"PULSE_SERVER", "unix:" + (scratch->dir / "no-server")},
+        {"ALSA_CONFIG_PATH", noConfig},  // ALSA with no device at all
+        {"SDL_AUDIODRIVER", "alsa"},
+    };
+    for (const auto& [pszName, value] : environment) setenv(pszName, value.c_str(), 1);
+    music.Close();
+    midiSequencer.uDeviceId = kMidiDeviceSynth;
+    Activate(1);
+    for (const auto& [pszName, value] : environment) unsetenv(pszName);
+    EXPECT_FALSE(midiSequencer.IsPlaying());
+    EXPECT_EQ(midiSequencer.hMidiOut, nullptr);
+    EXPECT_EQ(ArmedTimerCount(), 0);
+    const std::string log = LogText();
+    if (!GmSoundfontPath().empty()) {
+        EXPECT_NE(log.find("The music cannot be heard: no sound output opens: pulseaudio"),
+                  std::string::npos)
+            << log;
+    }
+    midiSequencer.uDeviceId = kMidiDeviceRecorder;
 }
 
 class MusicWithoutItsFile : public MusicInTheGame {

@@ -22,8 +22,13 @@ home=$WORK_DIR/home
 mkdir -p "$home"
 cd "$home"
 # Traced, to see which "chess.mid" it opens: a file per thread, so that no other thread's call
-# splits the line of that open.
-strace -ff --seccomp-bpf -e trace=openat -o "$WORK_DIR/trace" "$root$exec_line" >"$WORK_DIR/game-0.log" 2>&1 &
+# splits the line of that open. The song is read only when it can be heard: SDL's dummy output
+# stands for a sound card wherever there is none.
+: >"$WORK_DIR/asound.conf"
+env "PULSE_SERVER=unix:$WORK_DIR/no-server" "ALSA_CONFIG_PATH=$WORK_DIR/asound.conf" \
+    SDL_AUDIODRIVER=dummy \
+    strace -ff --seccomp-bpf -e trace=openat -o "$WORK_DIR/trace" "$root$exec_line" \
+    >"$WORK_DIR/game-0.log" 2>&1 &
 GAME_PIDS+=("$!")
 deadline=$((SECONDS + 5))
 until GAME_PID=$(pgrep -P "$!" -x talvenor); do
