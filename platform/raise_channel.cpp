@@ -7,6 +7,7 @@
 
 #include <poll.h>
 #include <sys/epoll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -34,6 +36,9 @@ constexpr std::string_view kReply = "OK\n";
 constexpr int kBacklog = 64;
 constexpr int kMaxEvents = 64;
 constexpr int kConnectRetryMs = 10;
+// What in the socket's folder may take the socket away, or make room for it again.
+constexpr uint32_t kWatchedChanges =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
 bool FillAddress(const std::string& path, sockaddr_un& addr) {
     if (path.empty() || path.size() > kMaxSocketPath) return false;
@@ -132,15 +137,59 @@ RaiseServer::~RaiseServer() {
     while (!peers.empty()) Drop(0);
     if (listenFd >= 0 && SocketInPlace()) unlink(path.c_str());
     CloseListener();
+    Unwatch();
     if (epollFd >= 0) close(epollFd);
 }
 
 bool RaiseServer::Listen(const std::string& socketPath, int64_t nowMs) {
     path = socketPath;
+    nCheckAtMs = nowMs + kRaiseCheckMs;
     if (epollFd < 0) epollFd = epoll_create1(EPOLL_CLOEXEC);
     if (epollFd < 0) return false;
+    Watch();
     Bind(nowMs);
     return Listening();
+}
+
+void RaiseServer::Watch() {
+    if (watchFd >= 0) return;
+    const size_t nSlash = path.rfind('/');
+    const std::string folder = nSlash == std::string::npos ? "." : path.substr(0, nSlash + 1);
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return;
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    if (inotify_add_watch(fd, folder.c_str(), kWatchedChanges | IN_ONLYDIR) < 0 ||
+        epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev) != 0) {
+        close(fd);
+        return;
+    }
+    watchFd = fd;
+}
+
+void RaiseServer::Unwatch() {
+    if (watchFd < 0) return;
+    epoll_ctl(epollFd, EPOLL_CTL_DEL, watchFd, nullptr);
+    close(watchFd);
+    watchFd = -1;
+}
+
+// Reads what the watch has to say; a folder that went away ends it (checks on a timer take
+// over until it can be watched again).
+void RaiseServer::DrainWatch() {
+    alignas(inotify_event) char buf[4096];
+    bool bGone = false;
+    for (;;) {
+        const ssize_t n = read(watchFd, buf, sizeof buf);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+            if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) bGone = true;
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    }
+    if (bGone) Unwatch();
 }
 
 void RaiseServer::CloseListener() {
@@ -239,7 +288,11 @@ bool RaiseServer::Read(Peer& peer) {
 }
 
 int RaiseServer::Service(int64_t nowMs) {
-    if (epollFd < 0) return 0;
+    if (epollFd < 0) {
+        // No descriptor to wait on was to be had: tried again at each check.
+        if (nowMs >= nCheckAtMs && !path.empty()) Listen(path, nowMs);
+        return 0;
+    }
     if (nResumeAtMs >= 0 && nowMs >= nResumeAtMs) {
         nResumeAtMs = -1;
         epoll_event ev{};
@@ -247,8 +300,9 @@ int RaiseServer::Service(int64_t nowMs) {
         ev.data.fd = listenFd;
         if (epoll_ctl(epollFd, EPOLL_CTL_ADD, listenFd, &ev) != 0) Bind(nowMs);
     }
-    if (nowMs >= nCheckAtMs) {
+    if (watchFd < 0 && nowMs >= nCheckAtMs) {
         nCheckAtMs = nowMs + kRaiseCheckMs;
+        Watch();
         if (!Listening() || !SocketInPlace()) Bind(nowMs);
     }
     epoll_event events[kMaxEvents];
@@ -258,6 +312,12 @@ int RaiseServer::Service(int64_t nowMs) {
     // Connections already open are heard before new ones may push them out.
     for (int e = 0; e < nEvents; ++e) {
         const int fd = events[e].data.fd;
+        if (fd == watchFd) {
+            DrainWatch();
+            // The folder changed: the socket may be gone or replaced, or room made for it.
+            if (!Listening() || !SocketInPlace()) Bind(nowMs);
+            continue;
+        }
         if (fd == listenFd) {
             if (events[e].events & (EPOLLERR | EPOLLHUP))
                 Bind(nowMs);
@@ -283,9 +343,10 @@ int RaiseServer::Service(int64_t nowMs) {
 }
 
 int64_t RaiseServer::NextWakeMs(int64_t nowMs) const {
-    int64_t at = nCheckAtMs;
+    int64_t at = watchFd < 0 ? nCheckAtMs : INT64_MAX;
     if (!peers.empty()) at = std::min(at, peers.front().deadlineMs);
     if (nResumeAtMs >= 0) at = std::min(at, nResumeAtMs);
+    if (at == INT64_MAX) return -1;
     return std::max<int64_t>(0, at - nowMs);
 }
 

@@ -2,7 +2,7 @@
 // The raise channel: a Unix socket in the private instance directory through which a later start
 // asks the running copy to bring its window forward, with the activation token that lets it. The
 // server side never stops listening: it caps its open connections, drops each after a short time,
-// and listens again if it must.
+// and listens again when its socket goes (watched, not polled: at rest nothing wakes it).
 #ifndef PLATFORM_RAISE_CHANNEL_H
 #define PLATFORM_RAISE_CHANNEL_H
 
@@ -20,7 +20,8 @@ namespace talvenor {
 constexpr size_t kMaxRaisePeers = 16;
 // How long a connection may take to send its one-line request.
 constexpr int64_t kRaisePeerTimeoutMs = 1000;
-// How often the server checks that its socket is still in place.
+// How often the server checks that its socket is still in place when its folder cannot be
+// watched (no inotify instance to be had).
 constexpr int64_t kRaiseCheckMs = 2000;
 // How long accepting rests when the process is out of descriptors.
 constexpr int64_t kRaiseAcceptPauseMs = 100;
@@ -52,8 +53,11 @@ class RaiseServer {
     // Accepts, reads and answers what is ready, drops connections past their time, and listens
     // again when the socket has gone; returns how many valid requests were answered.
     int Service(int64_t nowMs);
-    // Milliseconds from nowMs until Service is due without an event.
+    // Milliseconds from nowMs until Service is due without an event; -1 when only an event
+    // makes it due.
     int64_t NextWakeMs(int64_t nowMs) const;
+    // True while changes in the socket's folder wake the server (else it checks on a timer).
+    bool Watching() const { return watchFd >= 0; }
     // The connections open now.
     size_t OpenPeers() const { return peers.size(); }
     // True while a socket of this server is bound and listening.
@@ -75,13 +79,17 @@ class RaiseServer {
     void DropOldest();
     void Drop(size_t i);
     bool SocketInPlace() const;
+    void Watch();
+    void Unwatch();
+    void DrainWatch();
 
     std::string path;
     int epollFd = -1;
     int listenFd = -1;
+    int watchFd = -1;  // inotify on the socket's folder
     dev_t nDev = 0;
     ino_t nIno = 0;
-    int64_t nCheckAtMs = 0;
+    int64_t nCheckAtMs = 0;    // unwatched only
     int64_t nResumeAtMs = -1;  // accepting rests until then (-1: not resting)
     std::deque<Peer> peers;    // oldest first
     std::string activationToken;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The raise channel served from Qt's event loop: one notifier on the server's event descriptor
-// and one timer for its time-outs and socket checks; a request's activation token goes to Qt.
+// and one timer for its time-outs, armed only while one is due; a request's activation token
+// goes to Qt.
 #include "platform/instance.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,15 @@ struct Listener {
 
 std::unique_ptr<Listener> pListener;
 
+// At rest (no connection open, the socket watched) nothing is due: no timer wakes the game.
+void Rearm() {
+    const int64_t nWake = pListener->server.NextWakeMs(RaiseClockMs());
+    if (nWake < 0)
+        pListener->pTimer->stop();
+    else
+        pListener->pTimer->start(int(nWake));
+}
+
 void Serve() {
     if (!pListener || pListener->pOwner.isNull()) return;
     const int64_t now = RaiseClockMs();
@@ -36,7 +46,7 @@ void Serve() {
             qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(token));
         BringHostWindowToFront(pListener->hwnd);
     }
-    pListener->pTimer->start(int(pListener->server.NextWakeMs(RaiseClockMs())));
+    Rearm();
 }
 
 }  // namespace
@@ -57,7 +67,7 @@ void ListenForLaterInstances(const std::string& socketPath, Hwnd hwnd) {
             new QSocketNotifier(qintptr(pListener->server.EventFd()), QSocketNotifier::Read, owner);
         QObject::connect(notifier, &QSocketNotifier::activated, owner, Serve);
     }
-    pListener->pTimer->start(int(pListener->server.NextWakeMs(RaiseClockMs())));
+    Rearm();
 }
 
 void StopListening() {

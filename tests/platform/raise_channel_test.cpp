@@ -4,6 +4,7 @@
 // descriptors.
 #include "platform/raise_channel.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -163,13 +164,38 @@ TEST_F(RaiseChannel, IdleConnectionsAreClosedAfterTheTimeOut) {
     close(fd);
 }
 
-TEST_F(RaiseChannel, ARemovedSocketIsListenedOnAgain) {
-    unlink(path.c_str());
-    EXPECT_EQ(AskToComeForward(path, 100), RaiseReply::kUnreachable);
-    now += server.NextWakeMs(now);
-    server.Service(now);
-    EXPECT_TRUE(server.Listening());
-    EXPECT_EQ(AskWhileServing().first, RaiseReply::kRaised);
+struct SocketLoss {
+    const char* pszName;
+    void (*lose)(const std::string& path);
+};
+
+// At rest nothing is due: the socket's folder is watched, and losing the socket wakes the server
+// through its event descriptor, which listens again at once.
+TEST_F(RaiseChannel, ALostSocketWakesTheServerWhichListensAgain) {
+    const SocketLoss losses[] = {
+        {"removed", [](const std::string& p) { unlink(p.c_str()); }},
+        {"moved away", [](const std::string& p) { rename(p.c_str(), (p + ".old").c_str()); }},
+        {"replaced by a file",
+         [](const std::string& p) {
+             const std::string other = p + ".new";
+             close(open(other.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+             rename(other.c_str(), p.c_str());
+         }},
+    };
+    for (const SocketLoss& loss : losses) {
+        SCOPED_TRACE(loss.pszName);
+        Pump();  // what the last bind itself changed in the folder
+        ASSERT_TRUE(server.Watching());
+        EXPECT_EQ(server.NextWakeMs(now), -1) << "at rest nothing is due";
+        pollfd p{server.EventFd(), POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 0), 0);
+        loss.lose(path);
+        EXPECT_EQ(AskToComeForward(path, 100), RaiseReply::kUnreachable);
+        EXPECT_EQ(poll(&p, 1, 0), 1) << "the loss wakes the server";
+        server.Service(now);
+        EXPECT_TRUE(server.Listening());
+        EXPECT_EQ(AskWhileServing().first, RaiseReply::kRaised);
+    }
 }
 
 // Lowers the soft descriptor limit to leave at most nRoom descriptors; restored at the end.

@@ -4,6 +4,7 @@
 // text on bitmaps, the menu bar mirror, and surface pixels on device pixels.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -30,11 +32,14 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/instance.h"
 #include "platform/menu.h"
 #include "platform/qt/qt_host.h"
 #include "platform/raster.h"
+#include "platform/timer.h"
 #include "platform/window.h"
 #include "support/scoped_locale.h"
+#include "support/scratch_dir.h"
 
 namespace talvenor {
 namespace {
@@ -404,6 +409,54 @@ TEST_F(QtDialog, EndDialogDuringInitNeverShowsAndBadBytesFail) {
     EXPECT_EQ(Run(unknown.bytes), -1);
 }
 
+// ---- at rest -----------------------------------------------------------------------------------
+
+// Every object of the application: its children, every widget and window with theirs.
+std::vector<QObject*> AllObjects() {
+    std::vector<QObject*> all{qApp};
+    auto add = [&all](QObject* o) {
+        all.push_back(o);
+        for (QObject* child : o->findChildren<QObject*>()) all.push_back(child);
+    };
+    for (QObject* child : qApp->findChildren<QObject*>()) all.push_back(child);
+    for (QWidget* w : QApplication::allWidgets()) add(w);
+    for (QWindow* w : QGuiApplication::allWindows()) add(w);
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+// The timers armed on the application's objects (class and interval of each), and the
+// platform's periodic ones.
+std::vector<std::string> ArmedTimers() {
+    std::vector<std::string> armed;
+    for (QObject* o : AllObjects())
+        for (const QAbstractEventDispatcher::TimerInfo& t :
+             QAbstractEventDispatcher::instance()->registeredTimers(o))
+            armed.push_back(std::string(o->metaObject()->className()) + " every " +
+                            std::to_string(t.interval) + " ms");
+    for (int i = 0; i < ArmedTimerCount(); ++i) armed.push_back("a periodic timer");
+    return armed;
+}
+
+// Once what was asked has been done (a move over the window, a posted message, the raise
+// channel listening), nothing is left to wake the game: no timer of its own is armed.
+TEST_F(QtBackend, AtRestNoTimerIsArmed) {
+    ScratchDir dir;
+    ListenForLaterInstances(dir / "t@:0.sock", hwndTest);
+    QWidget* client = MainClient();
+    for (int x : {40, 41, 42}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 50), client->mapToGlobal(QPointF(x, 50)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(client, &move);
+    }
+    PostMessage(hwndTest, kWmCommand, 78, 0);
+    const bool bAtRest = PumpUntil([] { return ArmedTimers().empty(); });
+    const std::vector<std::string> armed = ArmedTimers();
+    StopListening();
+    EXPECT_TRUE(bAtRest) << testing::PrintToString(armed);
+}
+
 // ---- the window surface, text and the menu bar -------------------------------------------------
 
 TEST_F(QtBackend, WindowDcShowsAtOnceWithoutAskingTheProcedure) {
@@ -532,8 +585,8 @@ TEST_F(QtBackend, ClicksMadeBeforeTheDiscardAreDropped) {
     QWindow* window = frame->windowHandle();
     ASSERT_NE(window, nullptr);
     const QPoint onBoard = client->mapTo(frame, QPoint(20, 20));
-    const QPoint onGame = MainBar()->mapTo(frame, MainBar()->actionGeometry(
-                                                      MainBar()->actions()[0]).center());
+    const QPoint onGame =
+        MainBar()->mapTo(frame, MainBar()->actionGeometry(MainBar()->actions()[0]).center());
 
     // Presses and releases made at a tick count (the event clock is the tick count's here).
     auto clickAt = [window](QPoint p, uint32_t nTick) {
