@@ -6,8 +6,11 @@
 #include <iterator>
 
 #include "app/app_state.h"
+#include "app/board_access.h"
+#include "app/board_cursor.h"
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/keyboard.h"
 #include "app/main_menu.h"
 #include "app/mouse.h"
 #include "app/one_instance.h"
@@ -34,10 +37,27 @@ constexpr Accelerator kAccelerators[] = {
     {'Q', kCmdExit, kAccelControl},
 };
 
-}  // namespace
+// The messages whose handlers may draw on the board or change what stands on it.
+bool TouchesBoard(uint32_t msg) {
+    switch (msg) {
+        case kWmPaint:
+        case kWmCommand:
+        case kWmLButtonDown:
+        case kWmLButtonUp:
+        case kWmCancelMode:
+        case kWmKeyDown:
+        case kWmChar:
+            return true;
+        default:
+            return false;
+    }
+}
 
-intptr_t MainWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-    hMenuMain = GetMenu(hwnd);
+// Handlers running; a nested one (a message served while another waits) leaves the keyboard
+// cursor and the screen reader's grid to the outermost.
+int nHandlerDepth = 0;
+
+intptr_t HandleMessage(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     switch (msg) {
         case kWmCreate:
             return 0;
@@ -62,20 +82,46 @@ intptr_t MainWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
             OnCommand(hwnd, hMenuMain, uint32_t(wParam & 0xFFFF), lParam);
             return 0;
         case kWmMouseMove:
-            OnMouseMove(hwnd, PointParamX(lParam), PointParamY(lParam));
+            // The keyboard carries its piece on its own.
+            if (!bKeyHeld) OnMouseMove(hwnd, PointParamX(lParam), PointParamY(lParam));
             return 0;
         case kWmLButtonDown:
+            // The mouse takes over: a piece the keyboard holds goes back, the cursor goes.
+            if (bKeyHeld) PutHeldPieceBack(hwnd, hMenuMain);
+            bCursorActive = 0;
             OnLButtonDown(hwnd, PointParamX(lParam), PointParamY(lParam));
             return 0;
         case kWmLButtonUp:
             OnLButtonUp(hwnd, hMenuMain, PointParamX(lParam), PointParamY(lParam));
             return 0;
         case kWmCancelMode:
-            OnCancelMode(hwnd, hMenuMain);
+            PutHeldPieceBack(hwnd, hMenuMain);
+            return 0;
+        case kWmKeyDown:
+            OnKeyDown(hwnd, hMenuMain, uint32_t(wParam));
+            return 0;
+        case kWmChar:
+            OnChar(hwnd, hMenuMain, uint32_t(wParam));
             return 0;
         default:
             return 0;
     }
+}
+
+}  // namespace
+
+intptr_t MainWndProc(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    hMenuMain = GetMenu(hwnd);
+    const bool bOuter = nHandlerDepth == 0 && TouchesBoard(msg);
+    if (bOuter) EraseBoardCursor(hwnd);
+    ++nHandlerDepth;
+    const intptr_t nResult = HandleMessage(hwnd, msg, wParam, lParam);
+    --nHandlerDepth;
+    if (bOuter && hwndMain == hwnd) {
+        if (bCursorActive) DrawBoardCursor(hwnd);
+        UpdateBoardAccess(hwnd);
+    }
+    return nResult;
 }
 
 bool CreateMainWindow() {
@@ -84,6 +130,7 @@ bool CreateMainWindow() {
     if (hwnd == nullptr) return false;
     SetAccelerators(hwnd, kAccelerators, std::size(kAccelerators));
     hwndMain = hwnd;
+    ForgetBoardCursor();
     EnterFullScreenMode(hwnd);
     LoadStartupArt();
     AssignPieceArt();

@@ -7,12 +7,12 @@
 
 #include "app/app_state.h"
 #include "app/setup_mode.h"
+#include "app/typed_entry.h"
 #include "board/board_state.h"
 #include "board/drag_state.h"
 #include "board/geometry.h"
 #include "board/slots.h"
 #include "board/turn.h"
-#include "dialogs/promotion_boxes.h"
 #include "menu_ids/command_ids.h"
 #include "rules/complete_move.h"
 #include "rules/rules_state.h"
@@ -93,7 +93,7 @@ void DropPiece(Hwnd hwnd, Menu* pMenu) {
         if (bSetupMode)
             SetupDropOnBoard(hwnd, d);
         else
-            CompleteHumanMove(pMenu, hwnd, RunPromotionBox);
+            CompleteHumanMove(pMenu, hwnd, AskPromotion);
         return;
     }
     if (bSetupMode) {

@@ -10,6 +10,7 @@
 #include "menu_ids/command_ids.h"
 #include "music/music_state.h"
 #include "platform/resources.h"
+#include "rules/spoken_words.h"
 
 namespace talvenor {
 
@@ -19,6 +20,10 @@ constexpr int32_t kCaptionX = 342;
 constexpr int32_t kCaptionY = 425;
 constexpr int32_t kCaptionWidth = 112;
 constexpr int32_t kCaptionHeight = 12;
+// A typed move on the plaque: as high as the caption's letters, in their colour.
+constexpr int32_t kTextInset = 2;
+constexpr int32_t kTextTop = -1;
+constexpr uint32_t kTextColour = 0xFFF0C8;
 
 struct ModeCaption {
     uint32_t nCommand;
@@ -40,6 +45,25 @@ void DrawBackground(Menu* pMenu) {
     WindowDc dc(hwndMain);
     if (BitmapPtr board = LoadBitmap("ChessBoard"))
         BitBlt(*dc, 0, 0, kClientWidth, kClientHeight, *board, 0, 0, Rop::Copy);
+    DrawPlaque(pMenu, sTypedMove.empty() ? std::string() : TypedWords(sTypedMove));
+}
+
+const Font& PlaqueFont() {
+    static const Font font{"Arial Bold", -11, true};
+    return font;
+}
+
+void DrawPlaque(Menu* pMenu, const std::string& text) {
+    WindowDc dc(hwndMain);
+    if (!text.empty()) {
+        // The caption's place on the bare plaque, and the text in the caption's colours.
+        if (BitmapPtr board = LoadBitmap("ChessBoard"))
+            BitBlt(*dc, kCaptionX, kCaptionY, kCaptionWidth, kCaptionHeight, *board, kCaptionX,
+                   kCaptionY, Rop::Copy);
+        TextOut(*dc, kCaptionX + kTextInset, kCaptionY + kTextTop, text, kTextColour,
+                &PlaqueFont());
+        return;
+    }
     for (const ModeCaption& c : kCaptions) {
         if (!IsMenuChecked(pMenu, c.nCommand)) continue;
         if (BitmapPtr caption = LoadBitmap(c.pszBitmap))

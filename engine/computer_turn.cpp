@@ -21,6 +21,7 @@
 #include "rules/en_passant.h"
 #include "rules/promotion.h"
 #include "rules/rules_state.h"
+#include "rules/spoken_words.h"
 #include "rules/tray.h"
 #include "rules/verdicts.h"
 
@@ -116,15 +117,13 @@ void ComputerTurn(Menu* pMenu, Hwnd hwnd) {
         if (nComputerSlot < 0)
             nComputerSlot = ChooseFirstLegalMove("No test found a way out of check");
         if (nComputerSlot < 0) {
-            MessageBox(hwnd, N_("The black king is in checkmate!"), N_("GAME OVER!"),
-                       kMbOk | kMbIconExclamation);
+            SayVerdict(hwnd, N_("The black king is in checkmate!"), N_("GAME OVER!"));
             bGameOver = 1;
             PostMessage(hwnd, kWmCommand, kCmdRestartGame, 1);
             return;
         }
         bBlackWasChecked = 1;
-        MessageBox(hwnd, N_("The black king is in check!"), N_("Check"),
-                   kMbOk | kMbIconExclamation);
+        SayVerdict(hwnd, N_("The black king is in check!"), N_("Check"));
     } else {
         nComputerSlot = ChooseComputerMove(hwnd, pMenu);
         nLastComputerSlot = nComputerSlot;
@@ -140,7 +139,8 @@ void ComputerTurn(Menu* pMenu, Hwnd hwnd) {
         WriteLog("The computer's slot %i has no square to go to (%i)", nComputerSlot, int(nTo));
         return;
     }
-    TakeVictim(VictimSquare(nComputerSlot, nFrom, nTo), hwnd);
+    const int32_t nVictimSquare = VictimSquare(nComputerSlot, nFrom, nTo);
+    TakeVictim(nVictimSquare, hwnd);
     bPromotionPending = IsBlackPawn(nComputerSlot) && ColumnOf(nTo) == 0;
     nComputerMoveFrom = nFrom;
     nComputerMoveSlot = nComputerSlot;
@@ -160,6 +160,11 @@ void ComputerTurn(Menu* pMenu, Hwnd hwnd) {
     }
     KeepPawnRecords(nMoved, nFrom, nTo);
     AgeEnPassantRecords();
+    SpokenMove spoken{false, KindOfSlot(nMoved), nFrom, nTo};
+    if (nComputerCaptureSlot >= 0) spoken.nTakenKind = KindOfSlot(nComputerCaptureSlot);
+    spoken.bEnPassant = nComputerCaptureSlot >= 0 && nVictimSquare != nTo;
+    if (bComputerPromoted) spoken.nPromotedKind = KindOfSlot(nComputerSlot);
+    AnnounceMove(hwnd, spoken);
 
     // A way out of check is judged like any other move: a check it gives White is announced.
     Judge(hwnd, pMenu);

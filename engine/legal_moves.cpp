@@ -226,17 +226,36 @@ bool LeavesKingSafe(const Board& b, int nSlot, int32_t s, const Candidate& c) {
     return k < 0 || !IsAttacked(after, k, !bWhite);
 }
 
+// The slot's move onto nTo on the board as it stands (b, the slot's square s and the move c);
+// false when it has none.
+bool FindMove(int nSlot, int32_t nTo, Board& b, int32_t& s, Candidate& c) {
+    if (nSlot < 0 || nSlot >= kPlayableSlotCount || nTo < 0 || nTo >= kSquareCount) return false;
+    b = ReadBoard();
+    s = SquareOf(b, nSlot);
+    if (s < 0) return false;
+    const Candidates moves = CandidatesOf(b, nSlot, s);
+    for (int i = 0; i < moves.n; ++i) {
+        if (moves.a[i].nTo != nTo) continue;
+        c = moves.a[i];
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool IsMoveLegal(int nSlot, int32_t nTo) {
-    if (nSlot < 0 || nSlot >= kPlayableSlotCount || nTo < 0 || nTo >= kSquareCount) return false;
-    const Board b = ReadBoard();
-    const int32_t s = SquareOf(b, nSlot);
-    if (s < 0) return false;
-    const Candidates moves = CandidatesOf(b, nSlot, s);
-    for (int i = 0; i < moves.n; ++i)
-        if (moves.a[i].nTo == nTo) return LeavesKingSafe(b, nSlot, s, moves.a[i]);
-    return false;
+    Board b;
+    int32_t s;
+    Candidate c;
+    return FindMove(nSlot, nTo, b, s, c) && LeavesKingSafe(b, nSlot, s, c);
+}
+
+bool IsMoveOffered(int nSlot, int32_t nTo) {
+    Board b;
+    int32_t s;
+    Candidate c;
+    return FindMove(nSlot, nTo, b, s, c);
 }
 
 bool FindFirstLegalMove(bool bWhite, LegalMove& move, bool bWithCastling) {

@@ -20,6 +20,9 @@ struct LegalMove {
 // slot's own king unattacked. Nothing of the game's state is read but the pieces' places, the
 // en passant records and the castling flags; nothing is written.
 bool IsMoveLegal(int nSlot, int32_t nTo);
+// True when nTo is one of the moves of the slot standing on the board, whatever it leaves its own
+// king to: the squares lit when it is picked up.
+bool IsMoveOffered(int nSlot, int32_t nTo);
 // The side's first legal move, the slots in increasing order and each slot's destinations in
 // increasing order, castlings left out unless bWithCastling; false, with move untouched, when
 // there is none.

@@ -68,8 +68,8 @@ using DialogProc = intptr_t (*)(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intpt
 uint32_t GetDialogBaseUnits();
 // Runs a modal dialog from the template; returns the EndDialog value, -1 when it cannot be made.
 // Its texts and those of its lists are English: the Qt backend shows them translated.
-intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd owner,
-                                DialogProc proc, intptr_t param);
+intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd owner, DialogProc proc,
+                                intptr_t param);
 // Ends the dialog's modal loop with this result once the procedure returns.
 void EndDialog(Hwnd hdlg, intptr_t nResult);
 // The window that owns the dialog (null when it has none).
@@ -80,6 +80,9 @@ Rect GetWindowRect(Hwnd hdlg);
 void MoveWindow(Hwnd hdlg, int32_t x, int32_t y, int32_t w, int32_t h, bool bRepaint);
 // Gives one control the font.
 void SetDlgItemFont(Hwnd hdlg, int nId, const Font* pFont);
+// What assistive technology reads for text drawn on the dialog's paint surface: line nIndex,
+// lying at rc (client pixels), reads text (already in the user's language).
+void SetDialogAccessibleText(Hwnd hdlg, int nIndex, const Rect& rc, const std::string& text);
 
 // Combo boxes (drop-down lists).
 void ComboResetContent(Hwnd hdlg, int nId);
@@ -90,7 +93,7 @@ int ComboGetCurSel(Hwnd hdlg, int nId);
 
 // A drawing context on the dialog's paint surface (shown under its controls).
 class DialogPaintDc {
-public:
+  public:
     explicit DialogPaintDc(Hwnd hdlg);
     ~DialogPaintDc();
     DialogPaintDc(const DialogPaintDc&) = delete;
@@ -98,7 +101,7 @@ public:
     Dc& operator*() { return dc; }
     Dc* operator->() { return &dc; }
 
-private:
+  private:
     Hwnd hdlg;
     Dc dc;
 };

@@ -13,7 +13,7 @@
 namespace talvenor {
 
 class Menu;
-struct WindowObject;             // the backend's window (main window or dialog)
+struct WindowObject;  // the backend's window (main window or dialog)
 using Hwnd = WindowObject*;
 
 // ---- messages -------------------------------------------------------------------------------
@@ -31,7 +31,19 @@ enum Message : uint32_t {
     kWmCtlColorDlg,
     kWmCtlColorStatic,
     kWmCancelMode,  // the window lost the mouse while a button was held (menu, other window)
+    kWmKeyDown,     // wParam: a key the board takes (kVk...), pressed without Ctrl or Alt
+    kWmChar,        // wParam: a typed character, as a Unicode code point
 };
+
+// The keys kWmKeyDown names.
+constexpr uint32_t kVkBack = 0x08;
+constexpr uint32_t kVkReturn = 0x0D;
+constexpr uint32_t kVkEscape = 0x1B;
+constexpr uint32_t kVkSpace = 0x20;
+constexpr uint32_t kVkLeft = 0x25;
+constexpr uint32_t kVkUp = 0x26;
+constexpr uint32_t kVkRight = 0x27;
+constexpr uint32_t kVkDown = 0x28;
 
 using WindowProc = intptr_t (*)(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 
@@ -39,8 +51,12 @@ using WindowProc = intptr_t (*)(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intpt
 constexpr intptr_t MakePointParam(int32_t x, int32_t y) {
     return intptr_t((uint32_t(y) & 0xFFFF) << 16 | (uint32_t(x) & 0xFFFF));
 }
-constexpr int32_t PointParamX(intptr_t l) { return int32_t(uint32_t(l) & 0xFFFF); }
-constexpr int32_t PointParamY(intptr_t l) { return int32_t((uint32_t(l) >> 16) & 0xFFFF); }
+constexpr int32_t PointParamX(intptr_t l) {
+    return int32_t(uint32_t(l) & 0xFFFF);
+}
+constexpr int32_t PointParamY(intptr_t l) {
+    return int32_t((uint32_t(l) >> 16) & 0xFFFF);
+}
 
 // Fixed client size of the playing surface.
 constexpr int32_t kClientWidth = 794;
@@ -98,7 +114,7 @@ Menu* GetMenu(Hwnd hwnd);
 // A device context on a window's surface; its destructor shows the drawn area at once (a DC
 // opened while another is open leaves the showing to the outermost one).
 class WindowDc {
-public:
+  public:
     explicit WindowDc(Hwnd hwnd);
     ~WindowDc();
     WindowDc(const WindowDc&) = delete;
@@ -106,7 +122,7 @@ public:
     Dc& operator*() { return dc; }
     Dc* operator->() { return &dc; }
 
-private:
+  private:
     Hwnd hwnd;
     Dc dc;
 };

@@ -15,6 +15,7 @@
 #include "rules/en_passant.h"
 #include "rules/promotion.h"
 #include "rules/rules_state.h"
+#include "rules/spoken_words.h"
 #include "rules/targets.h"
 #include "rules/verdicts.h"
 
@@ -45,6 +46,19 @@ void HandTheReleaseBackToThePawn() {
     if (nDragSlot >= 0 && nDragSlot < kSlotCount) aPieces[nDragSlot].nOverlap = 0;
     nDragSlot = nHumanMoveSlot;
     if (nDragSlot >= 0 && nDragSlot < kSlotCount) aPieces[nDragSlot].nOverlap = -1;
+}
+
+// The move as it is said, before any verdict on it.
+void AnnounceHumanMove(Hwnd hwnd, int32_t d, bool bPromoted) {
+    SpokenMove m{IsWhiteSlot(nLastMovedSlot) != 0, KindOfSlot(nLastMovedSlot), nLastFromSquare, d};
+    if (bHumanCaptured) {
+        m.nTakenKind = KindOfSlot(nHumanCaptureSlot);
+        m.bEnPassant = nHumanCaptureSquare != d;
+    }
+    if (bCastlingWhiteShort || bCastlingBlackShort) m.nCastling = 1;
+    if (bCastlingWhiteLong || bCastlingBlackLong) m.nCastling = 2;
+    if (bPromoted) m.nPromotedKind = KindOfSlot(nDragSlot);
+    AnnounceMove(hwnd, m);
 }
 
 void LoseCastlingAfterCheck(int32_t& bLost, int32_t bWasChecked, int32_t& nMovesSinceCheck) {
@@ -112,6 +126,7 @@ void CompleteHumanMove(Menu* pMenu, Hwnd hwnd, PromotionBox pBox) {
     }
     bHumanPromoted = bPromoted;
     bPromotionPending = 0;
+    AnnounceHumanMove(hwnd, d, bPromoted);
 
     bNothingToUndo = 0;
     EnableMenuItem(pMenu, kCmdUndoLastMove, true);

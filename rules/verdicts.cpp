@@ -14,13 +14,13 @@
 #include "menu_ids/command_ids.h"
 #include "platform/translation.h"
 #include "rules/rules_state.h"
+#include "rules/spoken_words.h"
 #include "rules/undo.h"
 
 namespace talvenor {
 
 namespace {
 
-constexpr uint32_t kVerdictStyle = kMbOk | kMbIconExclamation;
 constexpr const char* kCheckCaption = N_("Check");
 constexpr const char* kGameOverCaption = N_("GAME OVER!");
 
@@ -57,7 +57,7 @@ const KingVerdict kBlackKing{false,
                              N_("The black king is in checkmate!")};
 
 void Say(Hwnd hwnd, const char* pszText, const char* pszCaption) {
-    MessageBox(hwnd, pszText, pszCaption, kVerdictStyle);
+    SayVerdict(hwnd, pszText, pszCaption);
 }
 
 // Ends the game: the restart runs once the current message has been handled.

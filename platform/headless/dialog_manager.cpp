@@ -19,28 +19,39 @@ ComboState* Combo(Hwnd hdlg, int nId) {
 
 namespace headless {
 
-void QueueDialogScript(DialogScript script) { Host().dialogScripts.push_back(std::move(script)); }
+void QueueDialogScript(DialogScript script) {
+    Host().dialogScripts.push_back(std::move(script));
+}
 
-void FailNextDialog() { Host().bFailNextDialog = true; }
+void FailNextDialog() {
+    Host().bFailNextDialog = true;
+}
 
 void PressDialogButton(Hwnd hdlg, int nId) {
-    if (hdlg && hdlg->dialogProc && !hdlg->bEnded) hdlg->dialogProc(hdlg, kWmCommand, uintptr_t(nId), 0);
+    if (hdlg && hdlg->dialogProc && !hdlg->bEnded)
+        hdlg->dialogProc(hdlg, kWmCommand, uintptr_t(nId), 0);
 }
 
 void PaintDialog(Hwnd hdlg) {
     if (hdlg && hdlg->dialogProc) hdlg->dialogProc(hdlg, kWmPaint, 0, 0);
 }
 
-bool DialogEnded(Hwnd hdlg) { return hdlg && hdlg->bEnded; }
+bool DialogEnded(Hwnd hdlg) {
+    return hdlg && hdlg->bEnded;
+}
 
-Bitmap& DialogSurface(Hwnd hdlg) { return hdlg->surface; }
+Bitmap& DialogSurface(Hwnd hdlg) {
+    return hdlg->surface;
+}
 
 std::vector<std::string> ComboEntries(Hwnd hdlg, int nId) {
     const ComboState* c = Combo(hdlg, nId);
     return c ? c->entries : std::vector<std::string>{};
 }
 
-Rect DialogRect(Hwnd hdlg) { return hdlg ? hdlg->rcWindow : Rect{}; }
+Rect DialogRect(Hwnd hdlg) {
+    return hdlg ? hdlg->rcWindow : Rect{};
+}
 
 const Font* DialogItemFont(Hwnd hdlg, int nId) {
     if (hdlg == nullptr) return nullptr;
@@ -50,10 +61,12 @@ const Font* DialogItemFont(Hwnd hdlg, int nId) {
 
 }  // namespace headless
 
-uint32_t GetDialogBaseUnits() { return 8u | 16u << 16; }
+uint32_t GetDialogBaseUnits() {
+    return 8u | 16u << 16;
+}
 
-intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd owner,
-                                DialogProc proc, intptr_t param) {
+intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd owner, DialogProc proc,
+                                intptr_t param) {
     headless::HostState& host = headless::Host();
     if (std::exchange(host.bFailNextDialog, false)) return -1;
     auto dialog = std::make_unique<WindowObject>();
@@ -86,7 +99,7 @@ intptr_t DialogBoxIndirectParam(const uint8_t* pTemplate, size_t nSize, Hwnd own
     }
     // A dialog the script left open would wait for the user forever; it ends with 0 here.
     const intptr_t nResult = hdlg->bEnded ? hdlg->nResult : 0;
-    headless::Host().dialogs.push_back({hdlg->layout, nResult});
+    headless::Host().dialogs.push_back({hdlg->layout, nResult, hdlg->accessibleTexts});
     return nResult;
 }
 
@@ -96,9 +109,13 @@ void EndDialog(Hwnd hdlg, intptr_t nResult) {
     hdlg->nResult = nResult;
 }
 
-Hwnd GetParent(Hwnd hdlg) { return hdlg ? hdlg->owner : nullptr; }
+Hwnd GetParent(Hwnd hdlg) {
+    return hdlg ? hdlg->owner : nullptr;
+}
 
-Rect GetWindowRect(Hwnd hdlg) { return hdlg ? hdlg->rcWindow : Rect{}; }
+Rect GetWindowRect(Hwnd hdlg) {
+    return hdlg ? hdlg->rcWindow : Rect{};
+}
 
 void MoveWindow(Hwnd hdlg, int32_t x, int32_t y, int32_t w, int32_t h, bool) {
     if (hdlg) hdlg->rcWindow = Rect{x, y, x + w, y + h};
@@ -106,6 +123,13 @@ void MoveWindow(Hwnd hdlg, int32_t x, int32_t y, int32_t w, int32_t h, bool) {
 
 void SetDlgItemFont(Hwnd hdlg, int nId, const Font* pFont) {
     if (hdlg) hdlg->fonts[nId] = pFont;
+}
+
+void SetDialogAccessibleText(Hwnd hdlg, int nIndex, const Rect&, const std::string& text) {
+    if (hdlg == nullptr || nIndex < 0) return;
+    if (hdlg->accessibleTexts.size() <= size_t(nIndex))
+        hdlg->accessibleTexts.resize(size_t(nIndex) + 1);
+    hdlg->accessibleTexts[size_t(nIndex)] = text;
 }
 
 void ComboResetContent(Hwnd hdlg, int nId) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessible.h"
 #include "platform/dialog.h"
 #include "platform/raster.h"
 #include "platform/window.h"
@@ -24,8 +25,9 @@ struct MessageBoxCall {
 };
 
 struct DialogCall {
-    DialogLayout layout;   // the template as the dialog manager read it
-    intptr_t nResult;  // what the modal loop returned
+    DialogLayout layout;                       // the template as the dialog manager read it
+    intptr_t nResult;                          // what the modal loop returned
+    std::vector<std::string> accessibleTexts;  // SetDialogAccessibleText's lines, by index
 };
 
 struct PostedMessage {
@@ -99,6 +101,17 @@ int BringToFrontCount();
 // its accelerator goes to hwnd's procedure unless its menu item is grayed, after a kWmCancelMode
 // while the mouse is captured. False when no accelerator has that key.
 bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers = 0);
+
+// Presses a key the board takes (kVk...) as the Qt backend hands it over: kWmKeyDown to hwnd.
+void PressKey(Hwnd hwnd, uint32_t nVirtualKey);
+// Types the UTF-8 text one character at a time: a kWmChar for each.
+void TypeText(Hwnd hwnd, const std::string& text);
+
+// ---- assistive technology -------------------------------------------------------------------
+// The board as UpdateAccessibleBoard last showed it.
+const AccessibleBoard& AccessibleBoardShown();
+// Every text Announce was given, in order.
+const std::vector<std::string>& Announcements();
 
 // ---- clock ----------------------------------------------------------------------------------
 // Each GetTickCount call advances the fake clock by this many milliseconds (busy waits end).

@@ -36,6 +36,7 @@ struct WindowObject {
     intptr_t nResult = 0;
     std::map<int, ComboState> combos;
     std::map<int, const Font*> fonts;
+    std::vector<std::string> accessibleTexts;
 };
 
 struct CursorResource {
@@ -74,6 +75,8 @@ struct HostState {
     std::vector<uint32_t> windowWaits;
     uint32_t nRefreshRate = 60;
     std::vector<Accelerator> accelerators;
+    AccessibleBoard accessibleBoard;
+    std::vector<std::string> announcements;
 };
 
 // The backend's one state record.

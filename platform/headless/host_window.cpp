@@ -14,30 +14,72 @@ HostState& Host() {
     return state;
 }
 
-void Reset() { Host() = HostState{}; }
+void Reset() {
+    Host() = HostState{};
+}
 
-Bitmap& Surface(Hwnd hwnd) { return hwnd->surface; }
+Bitmap& Surface(Hwnd hwnd) {
+    return hwnd->surface;
+}
 
-void QueueMessageBoxAnswer(int nAnswer) { Host().messageBoxAnswers.push_back(nAnswer); }
+void QueueMessageBoxAnswer(int nAnswer) {
+    Host().messageBoxAnswers.push_back(nAnswer);
+}
 
-const std::vector<MessageBoxCall>& MessageBoxes() { return Host().messageBoxes; }
-const std::vector<DialogCall>& Dialogs() { return Host().dialogs; }
-const std::vector<TextOutCall>& TextOuts() { return Host().textOuts; }
-const std::vector<PostedMessage>& Posted() { return Host().posted; }
-bool PaintPending() { return Host().hwndPaint != nullptr; }
-int BeepCount() { return Host().nBeeps; }
-int MenuBarRedraws() { return Host().nMenuBarRedraws; }
-std::string CurrentCursorName() { return Host().cursorName; }
-bool IsCaptured() { return Host().bCaptured; }
-bool IsPointerConfined() { return Host().bConfined; }
-int QuitCode() { return Host().nQuitCode; }
-int BringToFrontCount() { return Host().nBringToFront; }
-void SetTickStep(uint32_t nStep) { Host().nTickStep = nStep; }
-void SetWaitHook(std::function<void()> hook) { Host().waitHook = std::move(hook); }
-const std::vector<uint32_t>& WindowWaits() { return Host().windowWaits; }
-void SetDisplayRefreshRate(uint32_t nRate) { Host().nRefreshRate = nRate; }
-void SetDrawHook(std::function<void()> hook) { Host().drawHook = std::move(hook); }
-const std::vector<uint32_t>& Sleeps() { return Host().sleeps; }
+const std::vector<MessageBoxCall>& MessageBoxes() {
+    return Host().messageBoxes;
+}
+const std::vector<DialogCall>& Dialogs() {
+    return Host().dialogs;
+}
+const std::vector<TextOutCall>& TextOuts() {
+    return Host().textOuts;
+}
+const std::vector<PostedMessage>& Posted() {
+    return Host().posted;
+}
+bool PaintPending() {
+    return Host().hwndPaint != nullptr;
+}
+int BeepCount() {
+    return Host().nBeeps;
+}
+int MenuBarRedraws() {
+    return Host().nMenuBarRedraws;
+}
+std::string CurrentCursorName() {
+    return Host().cursorName;
+}
+bool IsCaptured() {
+    return Host().bCaptured;
+}
+bool IsPointerConfined() {
+    return Host().bConfined;
+}
+int QuitCode() {
+    return Host().nQuitCode;
+}
+int BringToFrontCount() {
+    return Host().nBringToFront;
+}
+void SetTickStep(uint32_t nStep) {
+    Host().nTickStep = nStep;
+}
+void SetWaitHook(std::function<void()> hook) {
+    Host().waitHook = std::move(hook);
+}
+const std::vector<uint32_t>& WindowWaits() {
+    return Host().windowWaits;
+}
+void SetDisplayRefreshRate(uint32_t nRate) {
+    Host().nRefreshRate = nRate;
+}
+void SetDrawHook(std::function<void()> hook) {
+    Host().drawHook = std::move(hook);
+}
+const std::vector<uint32_t>& Sleeps() {
+    return Host().sleeps;
+}
 
 bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers) {
     for (const Accelerator& a : Host().accelerators) {
@@ -52,6 +94,31 @@ bool PressAccelerator(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers) {
         return true;
     }
     return false;
+}
+
+void PressKey(Hwnd hwnd, uint32_t nVirtualKey) {
+    if (hwnd != nullptr && hwnd->proc != nullptr) hwnd->proc(hwnd, kWmKeyDown, nVirtualKey, 0);
+}
+
+void TypeText(Hwnd hwnd, const std::string& text) {
+    if (hwnd == nullptr || hwnd->proc == nullptr) return;
+    // UTF-8 to code points; a byte that starts no sequence stands for itself.
+    for (size_t i = 0; i < text.size();) {
+        const auto c = uint8_t(text[i]);
+        const int nLength = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        uint32_t nCode = nLength == 1 ? c : c & (0x3F >> (nLength - 1));
+        for (int k = 1; k < nLength && i + size_t(k) < text.size(); ++k)
+            nCode = nCode << 6 | (uint8_t(text[i + size_t(k)]) & 0x3F);
+        hwnd->proc(hwnd, kWmChar, nCode, 0);
+        i += size_t(nLength);
+    }
+}
+
+const AccessibleBoard& AccessibleBoardShown() {
+    return Host().accessibleBoard;
+}
+const std::vector<std::string>& Announcements() {
+    return Host().announcements;
 }
 
 void QueueMouseInput(Hwnd hwnd, uint32_t nMsg, int32_t x, int32_t y) {
@@ -86,7 +153,9 @@ void DeliverPosted() {
 
 }  // namespace headless
 
-bool StartHost(int&, char**) { return true; }
+bool StartHost(int&, char**) {
+    return true;
+}
 
 Hwnd CreateHostWindow(const std::string&, const WindowClass& wc, Menu* pMenu) {
     auto window = std::make_unique<WindowObject>();
@@ -103,9 +172,13 @@ void SetAccelerators(Hwnd, const Accelerator* pTable, size_t nCount) {
     headless::Host().accelerators.assign(pTable, pTable + nCount);
 }
 
-void ShowHostWindow(Hwnd hwnd) { InvalidateRect(hwnd, nullptr); }
+void ShowHostWindow(Hwnd hwnd) {
+    InvalidateRect(hwnd, nullptr);
+}
 
-void BringHostWindowToFront(Hwnd) { ++headless::Host().nBringToFront; }
+void BringHostWindowToFront(Hwnd) {
+    ++headless::Host().nBringToFront;
+}
 
 void DestroyWindow(Hwnd hwnd) {
     if (hwnd && hwnd->proc) hwnd->proc(hwnd, kWmDestroy, 0, 0);
@@ -116,26 +189,40 @@ int RunMessageLoop() {
     return headless::Host().nQuitCode < 0 ? 0 : headless::Host().nQuitCode;
 }
 
-void PostQuitMessage(int nExitCode) { headless::Host().nQuitCode = nExitCode; }
+void PostQuitMessage(int nExitCode) {
+    headless::Host().nQuitCode = nExitCode;
+}
 
 void PostMessage(Hwnd hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     headless::Host().posted.push_back({hwnd, msg, wParam, lParam});
 }
 
-void InvalidateRect(Hwnd hwnd, const Rect*) { headless::Host().hwndPaint = hwnd; }
+void InvalidateRect(Hwnd hwnd, const Rect*) {
+    headless::Host().hwndPaint = hwnd;
+}
 
-Menu* GetMenu(Hwnd hwnd) { return hwnd ? hwnd->pMenu : nullptr; }
+Menu* GetMenu(Hwnd hwnd) {
+    return hwnd ? hwnd->pMenu : nullptr;
+}
 
-void DrawMenuBar(Hwnd) { ++headless::Host().nMenuBarRedraws; }
+void DrawMenuBar(Hwnd) {
+    ++headless::Host().nMenuBarRedraws;
+}
 
 WindowDc::WindowDc(Hwnd hwnd) : hwnd(hwnd), dc(hwnd ? &hwnd->surface : nullptr) {}
 WindowDc::~WindowDc() {
     if (headless::Host().drawHook) headless::Host().drawHook();
 }
 
-void SetCapture(Hwnd) { headless::Host().bCaptured = true; }
-void ReleaseCapture() { headless::Host().bCaptured = false; }
-void ClipCursorToClient(Hwnd, bool bConfine) { headless::Host().bConfined = bConfine; }
+void SetCapture(Hwnd) {
+    headless::Host().bCaptured = true;
+}
+void ReleaseCapture() {
+    headless::Host().bCaptured = false;
+}
+void ClipCursorToClient(Hwnd, bool bConfine) {
+    headless::Host().bConfined = bConfine;
+}
 
 void DiscardMouseInput(Hwnd hwnd) {
     headless::HostState& host = headless::Host();
@@ -153,9 +240,13 @@ Hcursor LoadCursor(const std::string& name) {
     return &c;
 }
 
-void SetCursor(Hcursor hCursor) { headless::Host().cursorName = hCursor ? hCursor->name : ""; }
+void SetCursor(Hcursor hCursor) {
+    headless::Host().cursorName = hCursor ? hCursor->name : "";
+}
 
-void MessageBeep(int) { ++headless::Host().nBeeps; }
+void MessageBeep(int) {
+    ++headless::Host().nBeeps;
+}
 
 uint32_t GetTickCount() {
     headless::HostState& host = headless::Host();
@@ -177,7 +268,17 @@ void WaitShowingWindows(uint32_t nMilliseconds) {
     if (host.waitHook) host.waitHook();
 }
 
-uint32_t GetDisplayRefreshRate() { return headless::Host().nRefreshRate; }
+uint32_t GetDisplayRefreshRate() {
+    return headless::Host().nRefreshRate;
+}
+
+void UpdateAccessibleBoard(Hwnd, const AccessibleBoard& board) {
+    headless::Host().accessibleBoard = board;
+}
+
+void Announce(Hwnd, const std::string& text) {
+    headless::Host().announcements.push_back(text);
+}
 
 int MessageBox(Hwnd, const std::string& text, const std::string& caption, uint32_t style) {
     headless::HostState& host = headless::Host();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QPoint>
 #include <QTimer>
 #include <chrono>
@@ -90,6 +91,15 @@ void InstallMoveTimer();
 // ---- the main window (host_window.cpp) -----------------------------------------------------
 // The X11 window of a main window's client, or null.
 X11Window* X11Of(Hwnd hwnd);
+
+// ---- keys on the board (board_keys.cpp) ----------------------------------------------------
+// Hands a key pressed on the main window's client to its procedure; false when the board does
+// not take it (a key with Ctrl or Alt, one that types nothing).
+bool BoardKeyPress(Hwnd hwnd, QKeyEvent* e);
+
+// ---- the board for assistive technology (board_accessible.cpp) -----------------------------
+// Makes the main window's client read as the board's grid: call once the QApplication exists.
+void InstallBoardAccessible();
 
 // ---- activation (activation.cpp) -----------------------------------------------------------
 // Tells the main window when the application becomes active or inactive, and keeps a modal box

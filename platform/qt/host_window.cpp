@@ -3,6 +3,7 @@
 // retained surface and turns left-button input into messages, window DCs that show what they drew.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@ class HostClient : public QWidget {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
+        setObjectName(QStringLiteral("talvenor-board"));
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             bDirect = true;
             setAttribute(Qt::WA_NativeWindow);
@@ -72,15 +74,25 @@ class HostClient : public QWidget {
     void mousePressEvent(QMouseEvent* e) override { Press(e); }
     // Without double-click styles a second press is just another press.
     void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e); }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!qt::BoardKeyPress(hwnd, e)) QWidget::keyPressEvent(e);
+    }
+    // The arrows and Tab are the board's, not a way out of it.
+    bool focusNextPrevChild(bool) override { return false; }
     void mouseMoveEvent(QMouseEvent* e) override {
         const QPoint p = qt::ClampToClient(qt::SurfacePoint(e->position()));
         const bool bHeld = e->buttons() & Qt::LeftButton;
-        // The release went to someone else (a grab elsewhere): the held button is gone.
-        if (!bHeld) qt::LoseMouse();
+        // The release went to someone else (a grab elsewhere): the held button is gone. A piece
+        // the keyboard holds was never the mouse's.
+        if (!bHeld && bPressed) {
+            bPressed = false;
+            qt::LoseMouse();
+        }
         qt::QueueMove(hwnd, bHeld ? qt::kMkLButton : 0, MakePointParam(p.x(), p.y()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
+        bPressed = false;
         const QPoint p = qt::ClampToClient(qt::SurfacePoint(e->position()));
         qt::Dispatch(hwnd, kWmLButtonUp, 0, MakePointParam(p.x(), p.y()));
     }
@@ -88,12 +100,14 @@ class HostClient : public QWidget {
   private:
     void Press(QMouseEvent* e) {
         if (e->button() != Qt::LeftButton) return;
+        bPressed = true;
         const QPoint p = qt::ClampToClient(qt::SurfacePoint(e->position()));
         qt::Dispatch(hwnd, kWmLButtonDown, qt::kMkLButton, MakePointParam(p.x(), p.y()));
     }
 
     Hwnd hwnd;
-    bool bDirect = false;  // the surface is put on the client's own X11 window
+    bool bDirect = false;   // the surface is put on the client's own X11 window
+    bool bPressed = false;  // the left button went down on the client and is not yet up
 };
 
 // The top-level window: closing it asks the window procedure instead of closing.
@@ -188,6 +202,7 @@ Hwnd CreateHostWindow(const std::string& title, const WindowClass& wc, Menu* pMe
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint);
     frame->setWindowTitle(QString::fromStdString(title));
+    qt::InstallBoardAccessible();  // before anyone asks for the client's interface
     auto* client = new HostClient(hwnd, frame);
     frame->setCentralWidget(client);
     hwnd->frame = frame;

@@ -34,6 +34,8 @@
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/mouse.h"
+#include "app/painting.h"
+#include "app/typed_entry.h"
 #include "art/art_state.h"
 #include "art/dialog_templates.h"
 #include "board/board_state.h"
@@ -48,6 +50,7 @@
 #include "music/music_state.h"
 #include "platform/qt/qt_host.h"
 #include "platform/translation.h"
+#include "rules/spoken_words.h"
 #include "support/diagram.h"
 #include "support/positions.h"
 
@@ -58,13 +61,19 @@ namespace {
 constexpr int kGroupTitleInset = 8;
 
 // The catalogue's texts shown by the game's windows; the command line's, the pictures' and the
-// desktop files' are checked where they are shown.
+// desktop files' are checked where they are shown, and the words read to a screen reader are
+// heard, not shown.
 bool ShownInWindows(const PoEntry& e) {
     for (const std::string& ref : e.references)
         if (ref.rfind("app/command_line.cpp", 0) != 0 && ref.rfind("tools/", 0) != 0 &&
-            ref.rfind("desktop/", 0) != 0)
+            ref.rfind("desktop/", 0) != 0 && ref.rfind("rules/spoken_words.cpp", 0) != 0)
             return true;
     return false;
+}
+
+// The labels that only carry words for a screen reader, and show nothing.
+bool IsSpokenOnly(const QWidget* w) {
+    return w->objectName().startsWith(QLatin1String("talvenor-spoken"));
 }
 
 // A text as it reads: without the "&" that marks its letter, a no-break space as a space (as a
@@ -237,7 +246,8 @@ void MeasureDialog(Findings& out, const QString& where, QWidget* dlg) {
     for (QComboBox* combo : dlg->findChildren<QComboBox*>()) MeasureCombo(out, where, combo);
     // The group boxes, drawn by the dialog manager, carry their titles as their names.
     for (QWidget* w : dlg->findChildren<QWidget*>()) {
-        if (w->accessibleName().isEmpty() || qobject_cast<QAbstractButton*>(w)) continue;
+        if (w->accessibleName().isEmpty() || qobject_cast<QAbstractButton*>(w) || IsSpokenOnly(w))
+            continue;
         const QRect room(0, 0, w->width() - 2 * kGroupTitleInset, w->height());
         out.Measure(where + " group", w->accessibleName(), w->font(), room);
     }
@@ -325,6 +335,28 @@ const Announcement kAnnouncements[] = {
     {kBeforeWhiteStalemated, true, 26, 10},
 };
 
+// Two white knights that both reach d2: "Nd2" names either.
+constexpr const char* kTwoKnights =
+    "........"
+    "N......."
+    "........"
+    "........"
+    "K......k"
+    "N......."
+    "........"
+    "........";
+
+// A typed move that the game refuses with a message: the text and the message's English form.
+struct RefusedTyping {
+    const char* pszTyped;
+    const char* pszMessage;
+};
+const RefusedTyping kRefusedTypings[] = {
+    {"zz9", "\"%s\" is not a move."},
+    {"Ke3", "\"%s\" is not a move that can be made now."},
+    {"Nd2", "\"%s\" could be more than one move: add the square the piece comes from."},
+};
+
 class Fit : public ::testing::TestWithParam<std::string> {
   protected:
     static void SetUpTestSuite() {
@@ -385,6 +417,7 @@ class Fit : public ::testing::TestWithParam<std::string> {
                     return;
                 }
                 MeasureMessageBox(findings, box);
+                lastBoxText = box->text();
                 Dismiss(box);
             });
             open();
@@ -393,20 +426,46 @@ class Fit : public ::testing::TestWithParam<std::string> {
         Pump();
     }
 
-    // Lays the diagram out and drags the piece from one square to the other.
-    void Play(const Announcement& a) {
+    void LayOut(const char* pszDiagram, bool bBlackMoves) {
         for (int nSlot = 0; nSlot < kPlayableSlotCount; ++nSlot) {
             abCaptured[nSlot] = 1;
             abInTray[nSlot] = 0;
         }
-        for (const auto& [nSlot, nSquare] : DiagramSlots(a.pszDiagram)) {
+        for (const auto& [nSlot, nSquare] : DiagramSlots(pszDiagram)) {
             Sprite& s = aPieces[nSlot];
             CentreIn(SquareRect(nSquare), s.nWidth, s.nHeight, s.x, s.y);
             abCaptured[nSlot] = 0;
         }
-        bBlackToMove = a.bBlackMoves;
+        bBlackToMove = bBlackMoves;
         InvalidateRect(hwndMain, nullptr);
         Pump();
+    }
+
+    // Types the text on the board and presses Enter.
+    static void TypeAndEnter(const std::string& text) {
+        for (char c : text) MainWndProc(hwndMain, kWmChar, uint8_t(c), 0);
+        MainWndProc(hwndMain, kWmKeyDown, kVkReturn, 0);
+    }
+
+    // A text shown with a typed move in it counts as its catalogue's text.
+    void CountAsShown(const QString& shownText, const char* pszEnglish) {
+        findings.shown.erase(Plain(shownText));
+        findings.shown.insert(Plain(QString::fromStdString(Translate(pszEnglish))));
+    }
+
+    // The plaque under the board, while the longest move is typed.
+    void MeasurePlaque() {
+        // As long as a move is let be, in letters as wide as moves have.
+        const std::string typed = "Qa8xh8=Q";
+        ASSERT_EQ(typed.size(), kTypedMoveLength);
+        const qt::TextPlace place = qt::PlaceText(0, 0, TypedWords(typed), &PlaqueFont());
+        findings.Measure("the plaque", place.text, place.font, QRect(0, 0, kPlaqueTextWidth, 16));
+        CountAsShown(place.text, "Move: %s");
+    }
+
+    // Lays the diagram out and drags the piece from one square to the other.
+    void Play(const Announcement& a) {
+        LayOut(a.pszDiagram, a.bBlackMoves);
         auto centre = [](int nSquare) {
             const Rect r = SquareRect(nSquare);
             return MakePointParam(r.left + r.Width() / 2, r.top + r.Height() / 2);
@@ -418,6 +477,7 @@ class Fit : public ::testing::TestWithParam<std::string> {
     }
 
     Findings findings;
+    QString lastBoxText;  // what the last message box measured said
 };
 
 TEST_P(Fit, EveryTextFitsItsControl) {
@@ -468,6 +528,13 @@ TEST_P(Fit, EveryTextFitsItsControl) {
     for (const Announcement& a : kAnnouncements)
         MeasureMessageBoxOf("the move " + std::to_string(a.nFrom) + "-" + std::to_string(a.nTo),
                             [&] { Play(a); });
+    // The typed moves the game cannot play, each told in a box.
+    LayOut(kTwoKnights, false);
+    for (const RefusedTyping& t : kRefusedTypings) {
+        MeasureMessageBoxOf(std::string("typing ") + t.pszTyped, [&] { TypeAndEnter(t.pszTyped); });
+        CountAsShown(lastBoxText, t.pszMessage);
+    }
+    MeasurePlaque();
     bFailTemplateAllocation = 1;
     MeasureMessageBoxOf("a dialog that cannot be built",
                         [&] { RunDialog(hwndMain, kDialogAbout, AboutDialogProc, 0); });

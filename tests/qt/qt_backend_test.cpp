@@ -484,7 +484,8 @@ TEST_F(QtBackend, LosingTheMouseWhileCapturedIsToldOnceAndNeverInsideAHandler) {
     emit game->aboutToShow();
     EXPECT_EQ(nCancels, 0);
 
-    // Captured: a menu opening, or a move that comes without the button, tells once.
+    // Captured: a menu opening, or a move that comes without the button pressed on the client,
+    // tells once.
     SetCapture(hwndTest);
     emit game->aboutToShow();
     EXPECT_EQ(nCancels, 1);
@@ -493,6 +494,12 @@ TEST_F(QtBackend, LosingTheMouseWhileCapturedIsToldOnceAndNeverInsideAHandler) {
     SetCapture(hwndTest);
     QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), client->mapToGlobal(QPointF(50, 50)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(client, &move);
+    EXPECT_EQ(nCancels, 1) << "a capture the mouse never pressed for (a piece the keys hold)";
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50),
+                      client->mapToGlobal(QPointF(50, 50)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(client, &press);
     QApplication::sendEvent(client, &move);
     EXPECT_EQ(nCancels, 2);
 

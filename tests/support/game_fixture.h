@@ -34,6 +34,8 @@ class GameFixture : public ::testing::Test {
         ResetChessMenu();
         bSetupMode = 0;
         bShowIntro = 1;
+        nCursorCell = 33;  // the keyboard cursor where a new run has it, not yet shown
+        bCursorActive = 0;
         midiSequencer.uDeviceId = kMidiDeviceRecorder;  // the start-up screen opens the device
         ASSERT_TRUE(CreateMainWindow());
         hwnd = hwndMain;

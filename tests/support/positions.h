@@ -134,6 +134,17 @@ constexpr const char* kBlackPawnBeforeItsQueen =
     "........"
     ".P.....k";
 
+// Kings and rooks alone on their start squares: every castling open.
+constexpr const char* kCastlingReady =
+    "R......r"
+    "........"
+    "........"
+    "........"
+    "K......k"
+    "........"
+    "........"
+    "R......r";
+
 }  // namespace talvenor
 
 #endif  // TESTS_SUPPORT_POSITIONS_H
