@@ -1,25 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The computer answers at the real window: in "Human vs Computer", the mode the game starts in,
-# White's pawn is dragged e2-e4 with the mouse, and half a second later one black piece has left
-# its start square for an empty one on the screen, White's pawn still on e4.
+# White's pawn is dragged e2-e4 with the mouse, and once the board holds still after the answer
+# one black piece has left its start square for an empty one on the screen, White's pawn still
+# on e4.
 set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 in_xvfb "$@"
 
-extract_plain_tiles
 start_past_intro
 main=$MAIN
-locate_client "$main"
+shoot "$WORK_DIR/before.png"
+drag_move 33 35  # e2-e4
+wait_for_answer 33 35 "$WORK_DIR/before.png"
+cp "$SHOT" "$WORK_DIR/screen.png"
 
-drag_square 33 35  # e2-e4; drag_square waits a second, the pause and the reply inside it
-sleep 0.5
-import -window root "$WORK_DIR/screen.png"
-
-empty_max=20
-piece_min=150
-shown() { (($(tile_difference "$1" "$WORK_DIR/screen.png") >= piece_min)); }
-empty() { (($(tile_difference "$1" "$WORK_DIR/screen.png") <= empty_max)); }
+mapfile -t d < <(square_differences "$WORK_DIR/screen.png")
+shown() { ((d[$1] >= PIECE_MIN)); }
+empty() { ((d[$1] <= EMPTY_MAX)); }
 
 empty 33 || fail "e2 still shows a piece (screenshot kept as $WORK_DIR/screen.png)"
 shown 35 || fail "White's pawn is not on e4"

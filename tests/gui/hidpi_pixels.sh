@@ -43,7 +43,7 @@ play() {
     intro=$(wait_for_dialog "$GAME_PID" "$MAIN")
     keys_to "$intro" Return
     wait_until_gone "$intro"
-    menu_command_yes "$MAIN" g h
+    menu_command_yes "$MAIN" g h "sleep 0.5"
 
     # The window keeps its fixed size of 794 x 548 logical pixels under the menu bar.
     width=$(device 794 "$ratio")

@@ -14,7 +14,7 @@ convert "$WORK_DIR/ChessBoard.bmp" "$WORK_DIR/board.png"
 start_past_intro
 main=$MAIN
 
-menu_command_yes "$main" g s
+menu_command_yes "$main" g s "sleep 0.5"
 locate_client "$main"
 
 # Prints the screen point of the centre of tray cell $1.

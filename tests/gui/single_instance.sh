@@ -25,9 +25,10 @@ keys_to "$intro" Return
 wait_until_gone "$intro"
 
 # Game > Exit, and Yes to the question.
-keys_to "$third_main" alt+g x
+open_menu "$third_main" g
+choose_item x
 question=$(wait_for_dialog "$third" "$third_main")
 keys_to "$question" Return
-wait_for_exit "$third" 10
+wait_for_exit "$third"
 ((EXIT_CODE == 0)) || fail "the game exited with $EXIT_CODE after Exit"
 echo "PASS: second copy exited 0 without a window; stale lock reclaimed; Exit ends with 0"

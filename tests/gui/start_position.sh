@@ -6,32 +6,12 @@ set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 in_xvfb "$@"
 
-extract_plain_tiles
+# Waits until every square of the outer columns differs from its tile in PIECE_MIN pixels or
+# more, and every square of the middle ones in EMPTY_MAX at most.
 start_past_intro
-main=$MAIN
-sleep 0.5
-import -window root "$WORK_DIR/screen.png"
-
-locate_client "$main"
-
-# A square differs from a plain tile in this many pixels at most when it is empty, and in at
-# least the second number (from the better matching tile) when a piece stands on it.
-empty_max=20
-piece_min=150
-errors=0
+mapfile -t d < <(square_differences "$SHOT")
 for ((row = 0; row < 8; row++)); do
-    line=""
-    for ((col = 0; col < 8; col++)); do
-        best=$(tile_difference $((col + 8 * row)) "$WORK_DIR/screen.png")
-        line+=$(printf '%6d' "$best")
-        if ((col <= 1 || col >= 6)); then
-            ((best >= piece_min)) || { echo "square $((col + 8 * row)) shows no piece ($best)"; errors=$((errors + 1)); }
-        else
-            ((best <= empty_max)) || { echo "square $((col + 8 * row)) is not a plain tile ($best)"; errors=$((errors + 1)); }
-        fi
-    done
-    echo "row $row: $line"
+    printf 'row %d: %6d%6d%6d%6d%6d%6d%6d%6d\n' "$row" "${d[@]:8*row:8}"
 done
-((errors == 0)) || fail "$errors squares wrong (screenshot kept as $WORK_DIR/screen.png)"
 kill -0 "$GAME_PID" || fail "the game ended"
 echo "PASS: 32 start squares show pieces, 32 plain tiles"

@@ -2,10 +2,9 @@
 # Shared by the real-window tests under Wayland (sourced after session.bash): a private sway
 # (headless output, software renderer, no Xwayland), input through the compositor itself
 # (wayvnc on a Unix socket, driven by our rfb_input), screenshots with grim, windows read from
-# sway's tree. sway refuses to run as root: run as root, the test runs sway and the game as the
-# unprivileged user WL_USER, which it creates when it is missing; otherwise as the user itself.
-
-WL_USER=talvenor-test
+# sway's tree. sway refuses to run as root: run as root, the test runs sway and the game as an
+# unprivileged user of its own (WL_USER), so that tests side by side share no user; otherwise as
+# the user itself.
 
 # Sets AS_USER to the command prefix that runs a command as the compositor's user with the
 # session's environment and nothing else of ours but the sanitizer's options (a prefix rather
@@ -24,12 +23,32 @@ as_wl_user() {
     "${AS_USER[@]}" "$@"
 }
 
-# The user that sway and the game run as: created (a system user with no login) when root.
+# Claims the unprivileged user that sway and the game run as, when root: the first of
+# talvenor-test-1, talvenor-test-2, ... whose lock in /tmp/talvenor-test-users no other test
+# holds (the lock stays with this test and its processes until they end), created (a system
+# user with no login) when missing. Otherwise the user is the test's own. Sets WL_USER.
 wl_user_ready() {
-    ((EUID == 0)) || return 0
-    id -u "$WL_USER" >/dev/null 2>&1 && return 0
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$WL_USER" ||
-        fail "cannot create the unprivileged user $WL_USER that sway must run as"
+    [ -n "${WL_USER:-}" ] && return 0
+    if ((EUID != 0)); then
+        WL_USER=$(id -un)
+        return 0
+    fi
+    local dir=/tmp/talvenor-test-users i
+    mkdir -p "$dir"
+    for ((i = 1; i <= 64; i++)); do
+        exec {WL_USER_LOCK}>"$dir/$i.lock"
+        if flock -n "$WL_USER_LOCK"; then
+            WL_USER=talvenor-test-$i
+            id -u "$WL_USER" >/dev/null 2>&1 && return 0
+            # useradd refuses to run while another holds the password files.
+            flock "$dir/useradd.lock" useradd --system --no-create-home --home-dir /nonexistent \
+                --shell /usr/sbin/nologin "$WL_USER" ||
+                fail "cannot create the unprivileged user $WL_USER that sway must run as"
+            return 0
+        fi
+        exec {WL_USER_LOCK}>&-
+    done
+    fail "all 64 test users are taken by other tests"
 }
 
 # Starts sway on an output of $1 ("WIDTHxHEIGHT", 1024x768) at scale $2 (1), with the further
@@ -37,7 +56,7 @@ wl_user_ready() {
 # Sets WL_DIR (the user's own folder), WL_RUNTIME (its 0700 runtime directory), WL_DISPLAY, and
 # WL_EXE, the game to start there.
 start_sway() {
-    local size=${1:-1024x768} scale=${2:-1} deadline tool
+    local size=${1:-1024x768} scale=${2:-1} tool
     RFB_INPUT=${RFB_INPUT:-$(dirname "$EXE")/../tests/rfb_input}
     for tool in sway grim wayvnc swaymsg jq setpriv; do
         command -v "$tool" >/dev/null || fail "$tool is not installed (tools/install-deps installs it)"
@@ -68,26 +87,33 @@ EOF
         WAYLAND_DISPLAY= sway -c "$WL_DIR/sway.conf" >"$WORK_DIR/sway.log" 2>&1 &
     WL_PIDS=("$!")
     GAME_PIDS+=("$!")
-    deadline=$((SECONDS + 15))
-    until [ -n "$WL_DISPLAY" ] && as_wl_user swaymsg -t get_version >/dev/null 2>&1; do
-        WL_DISPLAY=$(find "$WL_RUNTIME" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n1)
-        ((SECONDS < deadline)) || { cat "$WORK_DIR/sway.log" >&2; fail "sway did not start"; }
-        sleep 0.1
-    done
+    wait_until "sway to take clients" sway_up "$!"
     wl_as_user_prefix
     "${AS_USER[@]}" wayvnc --unix-socket "$WL_RUNTIME/vnc.sock" >"$WORK_DIR/wayvnc.log" 2>&1 &
     WL_PIDS+=("$!")
     GAME_PIDS+=("$!")
-    until [ -S "$WL_RUNTIME/vnc.sock" ]; do
-        ((SECONDS < deadline)) || { cat "$WORK_DIR/wayvnc.log" >&2; fail "wayvnc did not start"; }
-        sleep 0.1
-    done
+    wait_until "wayvnc's socket" wayvnc_up "$!"
     mkfifo "$WORK_DIR/rfb.in" "$WORK_DIR/rfb.out"
     "$RFB_INPUT" "$WL_RUNTIME/vnc.sock" <"$WORK_DIR/rfb.in" >"$WORK_DIR/rfb.out" 2>"$WORK_DIR/rfb.log" &
     WL_PIDS+=("$!")
     GAME_PIDS+=("$!")
     exec 7>"$WORK_DIR/rfb.in" 8<"$WORK_DIR/rfb.out"
     wl_input "move $WL_REST_X $WL_REST_Y"
+}
+
+# Whether the sway of process $1 answers on its socket; sets WL_DISPLAY once it has made one.
+sway_up() {
+    kill -0 "$1" 2>/dev/null || fail "sway ended: $(cat "$WORK_DIR/sway.log")"
+    WL_DISPLAY=$(find "$WL_RUNTIME" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n1)
+    SEEN="${WL_DISPLAY:-no wayland socket} in $WL_RUNTIME; sway says: $(tail -n 3 "$WORK_DIR/sway.log")"
+    [ -n "$WL_DISPLAY" ] && as_wl_user swaymsg -t get_version >/dev/null 2>&1
+}
+
+# Whether the wayvnc of process $1 has made its socket.
+wayvnc_up() {
+    kill -0 "$1" 2>/dev/null || fail "wayvnc ended: $(cat "$WORK_DIR/wayvnc.log")"
+    SEEN="no socket; wayvnc says: $(tail -n 3 "$WORK_DIR/wayvnc.log")"
+    [ -S "$WL_RUNTIME/vnc.sock" ]
 }
 
 # Ends the sway of start_sway with its wayvnc and RFB client, so that another may start.
@@ -127,37 +153,41 @@ wl_windows() {
         "\(.id) \(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height) \(.focused) \(.name)"'
 }
 
-# Prints the sway id of the main window of process $1, waiting up to $2 seconds (10).
+# Prints the sway id of the main window of process $1, waiting up to $2 seconds (WAIT_SECONDS).
 wl_wait_for_main_window() {
-    local pid=$1 deadline=$((SECONDS + ${2:-10})) id
-    while ((SECONDS < deadline)); do
-        kill -0 "$pid" 2>/dev/null || fail "process $pid ended before showing its window"
-        id=$(wl_windows "$pid" | awk '$7 == "TALVENOR" && NF == 7 { print $1; exit }')
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    fail "no TALVENOR window from process $pid"
+    wait_until -t "${2:-$WAIT_SECONDS}" "a TALVENOR window from process $1 in sway's tree" \
+        wl_main_window_shown "$1"
+    echo "$FOUND"
 }
 
-# Waits up to $3 seconds (5) until process $1 shows a window besides $2; prints its id.
+wl_main_window_shown() {
+    kill -0 "$1" 2>/dev/null || fail "process $1 ended before showing its window"
+    FOUND=$(wl_windows "$1" | awk '$7 == "TALVENOR" && NF == 7 { print $1; exit }')
+    SEEN="the windows: $(wl_windows "$1" | tr '\n' ';')"
+    [ -n "$FOUND" ]
+}
+
+# Waits up to $3 seconds (WAIT_SECONDS) until process $1 shows a window besides $2; prints its id.
 wl_wait_for_dialog() {
-    local deadline=$((SECONDS + ${3:-5})) id
-    while ((SECONDS < deadline)); do
-        id=$(wl_windows "$1" | awk -v main="$2" '$1 != main { print $1; exit }')
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    fail "process $1 shows no dialog"
+    wait_until -t "${3:-$WAIT_SECONDS}" "a window of process $1 besides its main window" \
+        wl_dialog_shown "$1" "$2"
+    echo "$FOUND"
 }
 
-# Waits up to $3 seconds (5) until window $2 of process $1 is gone.
+wl_dialog_shown() {
+    FOUND=$(wl_windows "$1" | awk -v main="$2" '$1 != main { print $1; exit }')
+    SEEN="only the main window"
+    [ -n "$FOUND" ]
+}
+
+# Waits up to $3 seconds (WAIT_SECONDS) until window $2 of process $1 is gone.
 wl_wait_until_gone() {
-    local deadline=$((SECONDS + ${3:-5}))
-    while ((SECONDS < deadline)); do
-        wl_windows "$1" | awk -v id="$2" '$1 == id { found = 1 } END { exit !found }' || return 0
-        sleep 0.1
-    done
-    fail "window $2 is still shown"
+    wait_until -t "${3:-$WAIT_SECONDS}" "window $2 to go" wl_window_gone "$1" "$2"
+}
+
+wl_window_gone() {
+    SEEN="window $2 still shown"
+    ! wl_windows "$1" | awk -v id="$2" '$1 == id { found = 1 } END { exit !found }'
 }
 
 # Prints "x y width height" of window $2 of process $1.
