@@ -23,6 +23,7 @@
 #include "music/music_state.h"
 #include "platform/exit_guard.h"
 #include "platform/files.h"
+#include "platform/resource_limits.h"
 #include "platform/translation.h"
 
 namespace talvenor {
@@ -145,6 +146,10 @@ int TalvenorMain(int argc, char** argv) {
         std::fputs(answer.output.c_str(), stdout);
         std::fputs(answer.error.c_str(), stderr);
         return answer.nExitCode;
+    }
+    if (const std::string refusal = PrepareResourceLimits(); !refusal.empty()) {
+        std::fprintf(stderr, "talvenor: %s\n", refusal.c_str());
+        return 1;
     }
     EnableExitGuard();
     const std::string name = InstanceMutexName();

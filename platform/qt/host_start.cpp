@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "platform/install_paths.h"
@@ -30,9 +31,13 @@ void KeepDbusFromAutolaunching() {
 
 // fontconfig reads its whole configuration the first time anyone asks for a font, which the
 // menu bar does before the window can show. Read it now on another core while Qt connects to
-// the display; fontconfig keeps whichever finished configuration is published first.
+// the display; fontconfig keeps whichever finished configuration is published first. Without a
+// thread to be had it is read when first asked for.
 void WarmUpFontconfig() {
-    std::thread([] { FcInit(); }).detach();
+    try {
+        std::thread([] { FcInit(); }).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 }  // namespace
@@ -53,6 +58,7 @@ bool StartHost(int& argc, char** argv) {
     // The menus live in the window; asking the desktop for a global menu bar costs a session
     // bus connection before the window can show.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    qt::WatchThreadFailures();
     qt::CatchDisplayFailure(true);
     s.app = std::make_unique<QApplication>(argc, argv);
     qt::InstallApplicationStyle();
@@ -66,6 +72,7 @@ bool StartHost(int& argc, char** argv) {
     }
     qt::CatchDisplayFailure(false);
     qt::EndDisplayProbe();
+    qt::StartDrawingThreads();
     qt::TranslateKeyNames();
     QApplication::setQuitOnLastWindowClosed(false);
     qt::InstallActivation();

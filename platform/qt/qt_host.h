@@ -182,6 +182,14 @@ void CatchDisplayFailure(bool bCatch);
 // screen's own ratio (or is at 1 already). Call once the QApplication exists, before any window.
 std::optional<qreal> ScaleFactorThatFits();
 
+// Makes a thread Qt cannot start (no room for its stack, no more threads) end the process with
+// status 1 and one line on stderr: Qt would wait for it for good. Call before the QApplication
+// is made.
+void WatchThreadFailures();
+// Starts the threads Qt's raster engine hands large fills and image conversions to, and keeps
+// them, so that no paint needs a new thread. Call once the QApplication exists, before any window.
+void StartDrawingThreads();
+
 // Makes the application's style the desktop's own, but for the icon of a menu bar's overflow
 // button, which is only made when the button is drawn (it loads every image plugin). Call once
 // the QApplication exists, before any widget.
