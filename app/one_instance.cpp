@@ -45,8 +45,9 @@ OneInstance::~OneInstance() {
 bool OneInstance::Check(const std::string& name) {
     const std::string tag = CurrentDisplayTag();
     szDisplay = tag.empty() ? "none" : tag;
-    const InstanceDir dir =
-        ChooseInstanceDir(CurrentInstanceEnv(), LongestInstanceStem(name) + kSuffixLength);
+    const InstanceEnv env = CurrentInstanceEnv();
+    const size_t nLongestName = LongestInstanceStem(name) + kSuffixLength;
+    const InstanceDir dir = ChooseInstanceDir(env, nLongestName);
     for (const std::string& note : dir.notes) {
         // A candidate someone else could reach into is worth telling the user about.
         if (dir.bUnsafeSeen)
@@ -59,6 +60,7 @@ bool OneInstance::Check(const std::string& name) {
         return true;
     }
     OfferRuntimeDir(dir.path);
+    aSocketFallbacks = CandidatesAfter(env, dir.path, nLongestName);
     const std::string stem = dir.path + "/" + InstanceStem(name, tag);
     szLockPath = stem + ".lock";
     szSocketPath = stem + ".sock";
@@ -66,8 +68,7 @@ bool OneInstance::Check(const std::string& name) {
     if (tag.empty()) {
         // No display to open a window on: bring forward the copy that has run longest elsewhere.
         for (const std::string& other : HeldInstanceStems(dir.path, name)) {
-            if (AskToComeForward(other + ".sock", kAnswerTimeoutMs, ActivationToken()) ==
-                RaiseReply::kRaised) {
+            if (AskAnyPlace(other + ".sock", kAnswerTimeoutMs) == RaiseReply::kRaised) {
                 WriteLog("hOther %i  hGlobal %i", 1, 1);
                 return false;
             }
@@ -97,7 +98,7 @@ bool OneInstance::TakeOrRaise() {
         const int64_t now = RaiseClockMs();
         const int nWait =
             int(std::min<int64_t>(kAnswerTimeoutMs, std::max<int64_t>(deadline - now, 1)));
-        if (AskToComeForward(szSocketPath, nWait, ActivationToken()) == RaiseReply::kRaised) {
+        if (AskAnyPlace(szSocketPath, nWait) == RaiseReply::kRaised) {
             WriteLog("hOther 1  hGlobal 1");
             const char* wayland = std::getenv("WAYLAND_DISPLAY");
             if (wayland != nullptr && *wayland != '\0' && ActivationToken().empty())
@@ -113,6 +114,15 @@ bool OneInstance::TakeOrRaise() {
     }
 }
 
+RaiseReply OneInstance::AskAnyPlace(const std::string& socketPath, int nTimeoutMs) {
+    RaiseReply reply = AskToComeForward(socketPath, nTimeoutMs, ActivationToken());
+    const std::string name = socketPath.substr(socketPath.rfind('/') + 1);
+    for (size_t i = 0; i < aSocketFallbacks.size() && reply == RaiseReply::kUnreachable; ++i)
+        reply =
+            AskToComeForward(aSocketFallbacks[i].path + "/" + name, nTimeoutMs, ActivationToken());
+    return reply;
+}
+
 const std::string& OneInstance::ActivationToken() {
     if (!bTokenAsked) {
         szActivationToken = TakeActivationToken(kDesktopId);
@@ -122,7 +132,7 @@ const std::string& OneInstance::ActivationToken() {
 }
 
 void OneInstance::ListenForLaterStarts(Hwnd hwnd) {
-    if (hMutexOneInstance >= 0) ListenForLaterInstances(szSocketPath, hwnd);
+    if (hMutexOneInstance >= 0) ListenForLaterInstances(szSocketPath, aSocketFallbacks, hwnd);
 }
 
 }  // namespace talvenor

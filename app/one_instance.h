@@ -5,7 +5,10 @@
 #define APP_ONE_INSTANCE_H
 
 #include <string>
+#include <vector>
 
+#include "platform/instance_dir.h"
+#include "platform/raise_channel.h"
 #include "platform/window.h"
 
 namespace talvenor {
@@ -32,6 +35,9 @@ class OneInstance {
 
   private:
     bool TakeOrRaise();
+    // Asks the copy listening at socketPath, or under its name in a fallback folder (where a copy
+    // that could not make its socket beside the lock listens), to come forward.
+    RaiseReply AskAnyPlace(const std::string& socketPath, int nTimeoutMs);
     // The activation token passed to the running copy, asked for on first use: the launcher's
     // or the Wayland compositor's; empty when there is none.
     const std::string& ActivationToken();
@@ -39,6 +45,7 @@ class OneInstance {
     int hMutexOneInstance = -1;  // the lock file while held
     std::string szLockPath;
     std::string szSocketPath;
+    std::vector<DirCandidate> aSocketFallbacks;  // the candidate folders after the lock's
     std::string szDisplay;
     std::string szActivationToken;
     bool bTokenAsked = false;

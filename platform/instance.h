@@ -5,14 +5,18 @@
 #define PLATFORM_INSTANCE_H
 
 #include <string>
+#include <vector>
 
+#include "platform/instance_dir.h"
 #include "platform/window.h"
 
 namespace talvenor {
 
 // Serves the raise channel at socketPath from the message loop: each request brings hwnd to the
-// front. The socket is listened on again whenever it goes away.
-void ListenForLaterInstances(const std::string& socketPath, Hwnd hwnd);
+// front. The socket is listened on again whenever it goes away; where it cannot be made, in the
+// first of the fallback folders where it can, said on stderr.
+void ListenForLaterInstances(const std::string& socketPath,
+                             const std::vector<DirCandidate>& fallbacks, Hwnd hwnd);
 // Stops serving and removes the socket (at exit).
 void StopListening();
 // Lets the toolkit use dir (private to the user) when the session names no runtime directory;

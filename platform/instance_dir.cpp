@@ -70,6 +70,18 @@ PrivacyCheck CheckPrivateDir(const std::string& dir, uid_t uid, bool bParents) {
     return {};
 }
 
+std::vector<DirCandidate> CandidatesAfter(const InstanceEnv& env, const std::string& dir,
+                                          size_t nLongestName) {
+    std::vector<DirCandidate> out;
+    bool bAfter = false;
+    for (DirCandidate& c : InstanceDirCandidates(env)) {
+        if (bAfter && c.path.size() + 1 + nLongestName <= kMaxSocketPath)
+            out.push_back(std::move(c));
+        bAfter = bAfter || c.path == dir;
+    }
+    return out;
+}
+
 InstanceDir ChooseInstanceDir(const InstanceEnv& env, size_t nLongestName) {
     InstanceDir out;
     for (const DirCandidate& c : InstanceDirCandidates(env)) {

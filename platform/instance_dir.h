@@ -51,6 +51,10 @@ PrivacyCheck CheckPrivateDir(const std::string& dir, uid_t uid, bool bParents);
 // The first private candidate where dir + '/' + a name of nLongestName characters is a socket
 // path that fits.
 InstanceDir ChooseInstanceDir(const InstanceEnv& env, size_t nLongestName);
+// The candidates after the one at dir where such a socket path fits, in order (neither checked
+// nor made): where the socket goes when it cannot be made beside the lock.
+std::vector<DirCandidate> CandidatesAfter(const InstanceEnv& env, const std::string& dir,
+                                          size_t nLongestName);
 
 }  // namespace talvenor
 

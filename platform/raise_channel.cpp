@@ -48,6 +48,23 @@ bool FillAddress(const std::string& path, sockaddr_un& addr) {
     return true;
 }
 
+std::string FolderOf(const std::string& path) {
+    const size_t nSlash = path.rfind('/');
+    return nSlash == std::string::npos ? "." : path.substr(0, nSlash + 1);
+}
+
+// Whether a server listens at path (a connection is taken, or the backlog is full).
+bool SomeoneListens(const std::string& path) {
+    sockaddr_un addr;
+    if (!FillAddress(path, addr)) return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool bListens =
+        connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 || errno == EAGAIN;
+    close(fd);
+    return bListens;
+}
+
 bool PeerIsThisUser(int fd) {
     ucred cred{};
     socklen_t n = sizeof cred;
@@ -142,7 +159,7 @@ RaiseServer::~RaiseServer() {
 }
 
 bool RaiseServer::Listen(const std::string& socketPath, int64_t nowMs) {
-    path = socketPath;
+    firstPath = path = socketPath;
     nCheckAtMs = nowMs + kRaiseCheckMs;
     if (epollFd < 0) epollFd = epoll_create1(EPOLL_CLOEXEC);
     if (epollFd < 0) return false;
@@ -152,9 +169,9 @@ bool RaiseServer::Listen(const std::string& socketPath, int64_t nowMs) {
 }
 
 void RaiseServer::Watch() {
-    if (watchFd >= 0) return;
-    const size_t nSlash = path.rfind('/');
-    const std::string folder = nSlash == std::string::npos ? "." : path.substr(0, nSlash + 1);
+    const std::string folder = FolderOf(path);
+    if (watchFd >= 0 && folder == watchedFolder) return;
+    Unwatch();
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0) return;
     epoll_event ev{};
@@ -166,6 +183,7 @@ void RaiseServer::Watch() {
         return;
     }
     watchFd = fd;
+    watchedFolder = folder;
 }
 
 void RaiseServer::Unwatch() {
@@ -173,6 +191,7 @@ void RaiseServer::Unwatch() {
     epoll_ctl(epollFd, EPOLL_CTL_DEL, watchFd, nullptr);
     close(watchFd);
     watchFd = -1;
+    watchedFolder.clear();
 }
 
 // Reads what the watch has to say; a folder that went away ends it (checks on a timer take
@@ -203,25 +222,61 @@ void RaiseServer::CloseListener() {
 void RaiseServer::Bind(int64_t nowMs) {
     CloseListener();
     nCheckAtMs = nowMs + kRaiseCheckMs;
+    path = firstPath;
+    const int nError = BindAt(firstPath);
+    if (nError == 0) {
+        if (!lastNote.empty()) Note("listening for later starts at " + path);
+        lastNote.clear();
+        return;
+    }
+    const std::string why =
+        "cannot make the single-instance socket " + firstPath + " (" + std::strerror(nError) + ")";
+    const std::string name = firstPath.substr(firstPath.rfind('/') + 1);
+    for (const DirCandidate& dir : fallbacks) {
+        const std::string place = dir.path + "/" + name;
+        // The instance lock says nothing of another folder: a socket there that is listened on
+        // belongs to another copy.
+        if (place.size() > kMaxSocketPath ||
+            !CheckPrivateDir(dir.path, getuid(), dir.bParents).why.empty() ||
+            SomeoneListens(place) || BindAt(place) != 0)
+            continue;
+        path = place;
+        Note(why + "; listening at " + path + " instead");
+        if (watchFd >= 0) Watch();  // the folder of the socket now
+        return;
+    }
+    Note(why + ", nor in another private folder: a later start cannot bring this window forward");
+    if (watchFd >= 0) Watch();  // the first folder, where room may be made
+}
+
+int RaiseServer::BindAt(const std::string& place) {
     sockaddr_un addr;
-    if (!FillAddress(path, addr)) return;
+    if (!FillAddress(place, addr)) return ENAMETOOLONG;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
+    if (fd < 0) return errno;
     // The caller holds the instance lock, so whatever is left at the path is a dead copy's.
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(path.c_str());
+    if (lstat(place.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(place.c_str());
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.fd = fd;
     if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        chmod(path.c_str(), 0600) != 0 || listen(fd, kBacklog) != 0 ||
-        lstat(path.c_str(), &st) != 0 || epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev) != 0) {
+        chmod(place.c_str(), 0600) != 0 || listen(fd, kBacklog) != 0 ||
+        lstat(place.c_str(), &st) != 0 || epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev) != 0) {
+        const int nError = errno;
         close(fd);
-        return;
+        return nError;
     }
     listenFd = fd;
     nDev = st.st_dev;
     nIno = st.st_ino;
+    return 0;
+}
+
+void RaiseServer::Note(const std::string& line) {
+    if (line == lastNote) return;
+    lastNote = line;
+    notes.push_back(line);
 }
 
 bool RaiseServer::SocketInPlace() const {

@@ -2,7 +2,8 @@
 // The raise channel: a Unix socket in the private instance directory through which a later start
 // asks the running copy to bring its window forward, with the activation token that lets it. The
 // server side never stops listening: it caps its open connections, drops each after a short time,
-// and listens again when its socket goes (watched, not polled: at rest nothing wakes it).
+// and listens again when its socket goes (watched, not polled: at rest nothing wakes it); where
+// the socket cannot be made (a full folder) it is made in the next private folder instead.
 #ifndef PLATFORM_RAISE_CHANNEL_H
 #define PLATFORM_RAISE_CHANNEL_H
 
@@ -13,6 +14,9 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "platform/instance_dir.h"
 
 namespace talvenor {
 
@@ -46,8 +50,19 @@ class RaiseServer {
     RaiseServer(const RaiseServer&) = delete;
     RaiseServer& operator=(const RaiseServer&) = delete;
 
-    // Listens at path (replacing a socket left there); false when it cannot (Service retries).
+    // Folders where the socket is made, under the same name, when it cannot be made at its path:
+    // tried in order, each made private first (CheckPrivateDir). Call before Listen.
+    void FallBackTo(std::vector<DirCandidate> dirs) { fallbacks = std::move(dirs); }
+    // Listens at path (replacing a socket left there), else in the first fallback folder where
+    // it can; false when it can nowhere (Service retries).
     bool Listen(const std::string& path, int64_t nowMs);
+    // The socket listened at: the path given to Listen or one in a fallback folder; the path given
+    // while listening nowhere.
+    const std::string& Path() const { return path; }
+    // Lines for the user on where the server listens, each said once when it changes: a socket
+    // that could not be made and where it is instead, or that no later start can reach this
+    // copy; handed out once.
+    std::vector<std::string> TakeNotes() { return std::exchange(notes, {}); }
     // A descriptor that is readable whenever Service has work to do.
     int EventFd() const { return epollFd; }
     // Accepts, reads and answers what is ready, drops connections past their time, and listens
@@ -73,6 +88,8 @@ class RaiseServer {
         std::string received;
     };
     void Bind(int64_t nowMs);
+    int BindAt(const std::string& place);  // 0, or the errno of the step that failed
+    void Note(const std::string& line);
     void CloseListener();
     void Accept(int64_t nowMs);
     bool Read(Peer& peer);  // false when the peer is done with
@@ -83,10 +100,15 @@ class RaiseServer {
     void Unwatch();
     void DrainWatch();
 
-    std::string path;
+    std::string firstPath;  // as given to Listen
+    std::string path;       // the socket's place now
+    std::vector<DirCandidate> fallbacks;
+    std::vector<std::string> notes;
+    std::string lastNote;
     int epollFd = -1;
     int listenFd = -1;
-    int watchFd = -1;  // inotify on the socket's folder
+    int watchFd = -1;  // inotify on the folder of path
+    std::string watchedFolder;
     dev_t nDev = 0;
     ino_t nIno = 0;
     int64_t nCheckAtMs = 0;    // unwatched only

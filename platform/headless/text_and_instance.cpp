@@ -11,7 +11,7 @@ bool TextOut(Dc& dc, int32_t x, int32_t y, const std::string& text, uint32_t col
     return true;
 }
 
-void ListenForLaterInstances(const std::string&, Hwnd) {}
+void ListenForLaterInstances(const std::string&, const std::vector<DirCandidate>&, Hwnd) {}
 
 void StopListening() {}
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -26,6 +27,12 @@ struct Listener {
 };
 
 std::unique_ptr<Listener> pListener;
+
+// Where the socket could not be made, and where it is instead, for the person who started the game.
+void SayNotes() {
+    for (const std::string& note : pListener->server.TakeNotes())
+        std::fprintf(stderr, "talvenor: %s\n", note.c_str());
+}
 
 // At rest (no connection open, the socket watched) nothing is due: no timer wakes the game.
 void Rearm() {
@@ -46,16 +53,20 @@ void Serve() {
             qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(token));
         BringHostWindowToFront(pListener->hwnd);
     }
+    SayNotes();
     Rearm();
 }
 
 }  // namespace
 
-void ListenForLaterInstances(const std::string& socketPath, Hwnd hwnd) {
+void ListenForLaterInstances(const std::string& socketPath,
+                             const std::vector<DirCandidate>& fallbacks, Hwnd hwnd) {
     if (pListener || socketPath.empty() || QCoreApplication::instance() == nullptr) return;
     pListener = std::make_unique<Listener>();
     pListener->hwnd = hwnd;
+    pListener->server.FallBackTo(fallbacks);
     pListener->server.Listen(socketPath, RaiseClockMs());  // on failure the next check tries again
+    SayNotes();
     auto* owner = new QObject(QCoreApplication::instance());
     pListener->pOwner = owner;
     pListener->pTimer = new QTimer(owner);

@@ -47,8 +47,9 @@ class FirstCopy {
         StopServing();
         ReleaseInstanceLock(lock.fd);
     }
-    void Serve() {
-        server.Listen(stem + ".sock", RaiseClockMs());
+    // Serves at the socket beside the lock, or at socketPath.
+    void Serve(const std::string& socketPath = {}) {
+        server.Listen(socketPath.empty() ? stem + ".sock" : socketPath, RaiseClockMs());
         thread = std::thread([this] {
             while (!bStop) {
                 pollfd p{server.EventFd(), POLLIN, 0};
@@ -178,6 +179,18 @@ TEST_F(OneInstanceRule, AStartWithoutADisplayRaisesTheCopyElsewhere) {
     FirstCopy first(Stem(":5"));
     first.Serve();
     ScopedEnv none("DISPLAY", nullptr);
+    EXPECT_FALSE(LaterStart());
+    first.StopServing();
+    EXPECT_EQ(first.nRaised, 1);
+}
+
+// A first copy that could not make its socket beside the lock (a full runtime folder) listens in
+// the next private folder, where a later start finds it.
+TEST_F(OneInstanceRule, ALaterStartFindsTheSocketInTheNextFolder) {
+    FirstCopy first(Stem(":77"));
+    const std::string temporary = dir / ("talvenor-" + std::to_string(getuid()));
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+    first.Serve(temporary + "/" + InstanceStem(InstanceMutexName(), ":77") + ".sock");
     EXPECT_FALSE(LaterStart());
     first.StopServing();
     EXPECT_EQ(first.nRaised, 1);

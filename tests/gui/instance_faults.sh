@@ -62,6 +62,24 @@ check_read_only_dir() {
         fail "no line about the lock: $(cat "$GAME_LOG")"
 }
 
+# The runtime directory is a tmpfs with no room for another file: its one free inode goes to the
+# lock, so the socket cannot be made beside it. The socket goes to the temporary candidate, said
+# on stderr, and a second start (in the same mount namespace) finds it there.
+prepare_full_runtime_dir() {
+    unshare -m true 2>/dev/null || { skip "no private mount namespace"; return; }
+    PREFIX=(unshare -m sh -c 'mount -t tmpfs -o nr_inodes=2,mode=700 none "$XDG_RUNTIME_DIR" && exec "$0"')
+    SECOND=(in_first_namespace)
+}
+in_first_namespace() { nsenter -t "$FIRST" -m -w"$PWD" "$@"; }
+check_full_runtime_dir() {
+    local first_log=$WORK_DIR/game-0.log
+    grep -qxF "talvenor: cannot make the single-instance socket $XDG_RUNTIME_DIR/$STEM.sock (No space left on device); listening at $OWN_TMP/$STEM.sock instead" "$first_log" ||
+        fail "no line about the socket: $(cat "$first_log")"
+    [ -S "$OWN_TMP/$STEM.sock" ] || fail "no socket in $OWN_TMP"
+    # The second start reached the first (it says nothing then), not waited and given up.
+    [ ! -s "$WORK_DIR/game-1.log" ] || fail "the second start said: $(cat "$WORK_DIR/game-1.log")"
+}
+
 prepare_empty_lock() { : >"$LOCK"; }
 prepare_random_lock() { head -c 64 /dev/urandom >"$LOCK"; }
 prepare_non_numeric_lock() { printf 'abc\ntalvenor\n\n' >"$LOCK"; }
@@ -246,6 +264,7 @@ check_minimized_under_wm() {
 ROWS=(
     "plain                window"
     "read_only_dir        alone"
+    "full_runtime_dir     window"
     "empty_lock           window"
     "random_lock          window"
     "non_numeric_lock     window"

@@ -263,6 +263,53 @@ TEST_F(RaiseChannel, AnotherUsersRequestIsRefused) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A socket that cannot be made beside the lock (here: its folder is missing, as a full folder
+// refuses it) is made in the first fallback folder where it can, and said once; a fallback
+// where another copy listens is passed over; with none left the server says that no later start
+// reaches it, and listens at its own path once that can be made.
+TEST(RaiseChannelFallback, TheSocketGoesToTheNextFolderThatTakesIt) {
+    ScratchDir dir;
+    const std::string first = dir / "gone/t@:0.sock";
+    const std::string why =
+        "cannot make the single-instance socket " + first + " (No such file or directory)";
+    const int64_t now = 1'000'000;
+    RaiseServer other;  // another copy, in the first fallback folder
+    ASSERT_EQ(mkdir((dir / "taken").c_str(), 0700), 0);
+    ASSERT_TRUE(other.Listen(dir / "taken/t@:0.sock", now));
+
+    RaiseServer server;
+    server.FallBackTo({{dir / "taken", "temporary", false}, {dir / "cache/t", "cache", true}});
+    ASSERT_TRUE(server.Listen(first, now));
+    const std::string fallback = dir / "cache/t/t@:0.sock";
+    EXPECT_EQ(server.Path(), fallback);
+    EXPECT_EQ(server.TakeNotes(),
+              std::vector<std::string>{why + "; listening at " + fallback + " instead"});
+    struct stat st {};
+    ASSERT_EQ(lstat((dir / "cache/t").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the fallback folder is made private";
+    auto reply = std::async(std::launch::async, [&] { return AskToComeForward(fallback, 1000); });
+    int nRaised = 0;
+    while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        nRaised += server.Service(now);
+    EXPECT_EQ(reply.get(), RaiseReply::kRaised);
+    EXPECT_EQ(nRaised, 1);
+    EXPECT_TRUE(other.Listening());
+    EXPECT_EQ(lstat((dir / "taken/t@:0.sock").c_str(), &st), 0) << "the other copy's socket";
+
+    RaiseServer alone;  // no fallback folder at all
+    EXPECT_FALSE(alone.Listen(first, now));
+    EXPECT_EQ(alone.TakeNotes(), std::vector<std::string>{why + ", nor in another private folder: "
+                                                                "a later start cannot bring this "
+                                                                "window forward"});
+    alone.Service(now + kRaiseCheckMs);
+    EXPECT_EQ(alone.TakeNotes(), std::vector<std::string>{}) << "said once";
+    ASSERT_EQ(mkdir((dir / "gone").c_str(), 0700), 0);
+    alone.Service(now + 2 * kRaiseCheckMs);
+    EXPECT_TRUE(alone.Listening());
+    EXPECT_EQ(alone.TakeNotes(),
+              std::vector<std::string>{"listening for later starts at " + first});
+}
+
 TEST(RaiseChannelClient, NothingListeningOrNoAnswer) {
     ScratchDir dir;
     EXPECT_EQ(AskToComeForward(dir / "none.sock", 200), RaiseReply::kUnreachable);

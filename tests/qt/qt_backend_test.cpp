@@ -443,7 +443,7 @@ std::vector<std::string> ArmedTimers() {
 // channel listening), nothing is left to wake the game: no timer of its own is armed.
 TEST_F(QtBackend, AtRestNoTimerIsArmed) {
     ScratchDir dir;
-    ListenForLaterInstances(dir / "t@:0.sock", hwndTest);
+    ListenForLaterInstances(dir / "t@:0.sock", {}, hwndTest);
     QWidget* client = MainClient();
     for (int x : {40, 41, 42}) {
         QMouseEvent move(QEvent::MouseMove, QPointF(x, 50), client->mapToGlobal(QPointF(x, 50)),
