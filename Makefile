@@ -28,7 +28,9 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game and what it needs at run time only; the tests are built by make test.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target game
 	cd $(BUILD)/run && ./talvenor
 
 test: build
