@@ -84,6 +84,9 @@ int32_t nHumanCaptureSquare = -1;
 int32_t nComputerCaptureSquare = -1;
 int32_t bNothingToUndo = 1;
 
+std::array<int32_t, kVerdictDisagreementKinds> anVerdictDisagreements{};
+void (*pfnOnVerdictDisagreement)(VerdictDisagreement) = nullptr;
+
 void ResetRulesState() {
     aTargetMap.fill(0);
     aLegalMap.fill(0);

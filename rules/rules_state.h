@@ -101,6 +101,21 @@ extern int32_t nHumanCaptureSquare;
 extern int32_t nComputerCaptureSquare;
 extern int32_t bNothingToUndo;
 
+// ---- the verdicts' two answers --------------------------------------------------------------
+// How the pin walk's answer (the ways out of check, the stalemate search) and the exact legality
+// test's, which decides, can differ.
+enum VerdictDisagreement : int {
+    kMateByWalkOnly,        // the walk found no way out of check; the exact test, a move
+    kMateByExactOnly,       // the walk found a way out; the exact test, none (checkmate)
+    kStalemateByWalkOnly,   // the stalemate search found no move; the exact test, one
+    kStalemateByExactOnly,  // the search found a move; the exact test, none (stalemate)
+    kVerdictDisagreementKinds,
+};
+// How often each kind has occurred since the program started (a diagnostic: no game resets it).
+extern std::array<int32_t, kVerdictDisagreementKinds> anVerdictDisagreements;
+// Called with the kind at each disagreement, once it is counted; null for nothing.
+extern void (*pfnOnVerdictDisagreement)(VerdictDisagreement kind);
+
 // Gives every variable of the rules its reset value.
 void ResetRulesState();
 

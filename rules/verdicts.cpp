@@ -56,6 +56,13 @@ const KingVerdict kBlackKing{false,
                              N_("The black king is in check!"),
                              N_("The black king is in checkmate!")};
 
+// Counts and logs the pin walk and the exact test differing; the exact answer stands.
+void NoteDisagreement(VerdictDisagreement kind, const char* pszWhat) {
+    ++anVerdictDisagreements[kind];
+    WriteLog("%s and the legality test disagree", pszWhat);
+    if (pfnOnVerdictDisagreement != nullptr) pfnOnVerdictDisagreement(kind);
+}
+
 void Say(Hwnd hwnd, const char* pszText, const char* pszCaption) {
     SayVerdict(hwnd, pszText, pszCaption);
 }
@@ -84,7 +91,8 @@ void JudgeKing(const KingVerdict& v, Hwnd hwnd, Menu* pMenu) {
     bStalemateTest = 0;
     const bool bNoWayFound = v.pFindEscapes();  // also the ways the Escape Moves box shows
     const bool bMated = !HasLegalMove(v.bWhite);
-    if (bNoWayFound != bMated) WriteLog("The ways out of check and the legality test disagree");
+    if (bNoWayFound != bMated)
+        NoteDisagreement(bNoWayFound ? kMateByWalkOnly : kMateByExactOnly, "The ways out of check");
     if (bMated) {
         EndGame(hwnd, v.pszMate, !v.bWhite);
         return;
@@ -198,7 +206,9 @@ void JudgeMateAndStalemate(Hwnd hwnd, Menu*) {
         bStalemateTest = 0;
     }
     const bool bStuck = !HasLegalMove(bWhite);
-    if (bStuckByWalk != bStuck) WriteLog("The stalemate search and the legality test disagree");
+    if (bStuckByWalk != bStuck)
+        NoteDisagreement(bStuckByWalk ? kStalemateByWalkOnly : kStalemateByExactOnly,
+                         "The stalemate search");
     if (bStuck) EndGame(hwnd, N_("Stalemate!"), !bWhite);
     if (InsufficientMaterial()) EndGame(hwnd, N_("Stalemate!"), !bWhite);
 }

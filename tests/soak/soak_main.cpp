@@ -25,6 +25,20 @@ namespace talvenor::soak {
 namespace {
 
 using Counts = std::map<std::string, long long>;
+using Firsts = std::array<FirstDisagreement, kVerdictDisagreementKinds>;
+
+// What a worker counted, and the first disagreement of each kind it saw.
+struct Tally {
+    Counts counts;
+    Firsts first;
+};
+
+// Keeps in `into` the earlier game's disagreement of each kind.
+void KeepFirsts(Firsts& into, const Firsts& from) {
+    for (size_t k = 0; k < into.size(); ++k)
+        if (from[k].nGame >= 0 && (into[k].nGame < 0 || from[k].nGame < into[k].nGame))
+            into[k] = from[k];
+}
 
 struct Options {
     std::string mode = "hvh";
@@ -129,11 +143,12 @@ Counts ParseCounts(const std::string& line) {
 }
 
 // Plays this worker's share of the games (every nJobs-th from nFirst + nWorker); returns the
-// referee's counts, with "worker.lost" set when the referee or the game went away.
-Counts RunWorker(const Options& o, int nWorker) {
+// referee's counts and the verdicts' disagreements, with "worker.lost" set when the referee or
+// the game went away.
+Tally RunWorker(const Options& o, int nWorker) {
     std::vector<std::string> args{"--mode", o.mode};
     RefereeLink referee(o.node, o.refereeScript, args);
-    Counts lost{{"worker.lost", 1}};
+    Tally lost{{{"worker.lost", 1}}, {}};
     if (!referee.Running()) return lost;
     PlayerOptions p;
     p.bComputer = o.mode == "hvc";
@@ -163,23 +178,57 @@ Counts RunWorker(const Options& o, int nWorker) {
     }
     const std::string summary = referee.Ask("{\"ev\":\"summary\"}");
     if (summary.rfind("summary", 0) != 0) return lost;
-    return ParseCounts(summary.substr(7));
+    Tally tally{ParseCounts(summary.substr(7)), FirstDisagreements()};
+    for (size_t k = 0; k < kVerdictDisagreementKinds; ++k)
+        tally.counts[std::string("disagree.") + kDisagreementNames[k]] += anVerdictDisagreements[k];
+    return tally;
+}
+
+// A worker's tally as lines for its parent: the counts, then "first KIND GAME WHERE" for each
+// kind of disagreement it saw.
+std::string TallyText(const Tally& t) {
+    std::string out;
+    for (const auto& [key, n] : t.counts) out += key + "=" + std::to_string(n) + " ";
+    out += "\n";
+    for (size_t k = 0; k < t.first.size(); ++k)
+        if (t.first[k].nGame >= 0)
+            out += "first " + std::to_string(k) + " " + std::to_string(t.first[k].nGame) + " " +
+                   t.first[k].where + "\n";
+    return out;
+}
+
+Tally ParseTally(const std::string& text) {
+    Tally t;
+    std::istringstream in(text);
+    std::string line;
+    if (std::getline(in, line)) t.counts = ParseCounts(line);
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        size_t nKind = 0;
+        int nGame = -1;
+        if (!(words >> tag >> nKind >> nGame) || tag != "first" || nKind >= t.first.size())
+            continue;
+        std::string where;
+        std::getline(words >> std::ws, where);
+        t.first[nKind] = {nGame, where};
+    }
+    return t;
 }
 
 // Runs the workers in child processes and adds up what they counted.
-Counts RunAll(const Options& o) {
+Tally RunAll(const Options& o) {
     if (o.nJobs == 1 || o.bReplay) return RunWorker(o, 0);
+    const Tally lost{{{"worker.lost", 1}}, {}};
     std::vector<std::pair<pid_t, int>> children;
     for (int k = 0; k < o.nJobs; ++k) {
         int fds[2];
-        if (pipe(fds) != 0) return {{"worker.lost", 1}};
+        if (pipe(fds) != 0) return lost;
         std::fflush(nullptr);
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            std::string out;
-            for (const auto& [key, n] : RunWorker(o, k)) out += key + "=" + std::to_string(n) + " ";
-            out += "\n";
+            const std::string out = TallyText(RunWorker(o, k));
             for (size_t nDone = 0; nDone < out.size();) {
                 const ssize_t n = write(fds[1], out.data() + nDone, out.size() - nDone);
                 if (n <= 0) break;
@@ -189,10 +238,10 @@ Counts RunAll(const Options& o) {
             _exit(0);
         }
         close(fds[1]);
-        if (pid < 0) return {{"worker.lost", 1}};
+        if (pid < 0) return lost;
         children.push_back({pid, fds[0]});
     }
-    Counts total;
+    Tally total;
     for (const auto& [pid, fd] : children) {
         std::string text;
         char buffer[4096];
@@ -201,8 +250,10 @@ Counts RunAll(const Options& o) {
         int nStatus = 0;
         waitpid(pid, &nStatus, 0);
         if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0 || text.empty())
-            ++total["worker.lost"];
-        for (const auto& [key, n] : ParseCounts(text)) total[key] += n;
+            ++total.counts["worker.lost"];
+        const Tally t = ParseTally(text);
+        for (const auto& [key, n] : t.counts) total.counts[key] += n;
+        KeepFirsts(total.first, t.first);
     }
     return total;
 }
@@ -236,11 +287,28 @@ long long Get(const Counts& counts, const std::string& key) {
     return it == counts.end() ? 0 : it->second;
 }
 
+// How often the verdicts' pin walk and exact test differed, by kind, and where the first of each
+// kind was judged (the exact answer decided each time).
+void PrintDisagreements(const Tally& t) {
+    std::string line;
+    for (size_t k = 0; k < kVerdictDisagreementKinds; ++k) {
+        const long long n = Get(t.counts, std::string("disagree.") + kDisagreementNames[k]);
+        if (n > 0)
+            line += (line.empty() ? "" : ", ") + std::string(kDisagreementNames[k]) + " " +
+                    std::to_string(n);
+    }
+    std::printf("  %-17s %s\n", "walk vs exact:", line.empty() ? "always agreed" : line.c_str());
+    for (size_t k = 0; k < kVerdictDisagreementKinds; ++k)
+        if (t.first[k].nGame >= 0)
+            std::printf("    first %s: %s\n", kDisagreementNames[k], t.first[k].where.c_str());
+}
+
 int Main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);  // a referee that dies is seen as an empty answer
     const Options o = Parse(argc, argv);
     const auto start = std::chrono::steady_clock::now();
-    const Counts counts = RunAll(o);
+    const Tally tally = RunAll(o);
+    const Counts& counts = tally.counts;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -254,6 +322,7 @@ int Main(int argc, char** argv) {
         range.c_str(), o.nJobs, o.nJobs == 1 ? "" : "es", Get(counts, "plies"),
         Get(counts, "drops"), seconds);
     PrintCounts(counts);
+    PrintDisagreements(tally);
     bool bFailed = Get(counts, "worker.lost") > 0 || Get(counts, "end.fail") > 0;
     if (!o.bReplay && Get(counts, "games") != o.nGames) bFailed = true;
     std::printf("soak: %s\n", bFailed ? "FAILED" : "passed");

@@ -63,6 +63,30 @@ bool LandsOnLastRank(int nSlot, int nTo) {
     return nTo % kFiles == (c == 'P' ? kFiles - 1 : 0);
 }
 
+// The game and the drop being played, and the first disagreement of each kind seen.
+struct DisagreementWatch {
+    int nGame = -1;
+    std::string drop;
+    std::string rerun;
+    std::array<FirstDisagreement, kVerdictDisagreementKinds> first;
+};
+
+DisagreementWatch& Watch() {
+    static DisagreementWatch watch;
+    return watch;
+}
+
+// Notes the position the verdicts are judging when they first differ in a kind.
+void OnDisagreement(VerdictDisagreement kind) {
+    DisagreementWatch& w = Watch();
+    FirstDisagreement& f = w.first[size_t(kind)];
+    if (f.nGame >= 0) return;
+    f.nGame = w.nGame;
+    f.where = "game " + std::to_string(w.nGame) + ", at the drop " + w.drop + ", judging " +
+              BoardPlacement() + (bBlackToMove ? " b" : " w") +
+              (w.rerun.empty() ? "" : " (" + w.rerun + ")");
+}
+
 // The game's command through its window procedure, then what it posted.
 void Command(uint32_t nCommand, intptr_t lParam = 0) {
     MainWndProc(hwndMain, kWmCommand, nCommand, lParam);
@@ -70,6 +94,10 @@ void Command(uint32_t nCommand, intptr_t lParam = 0) {
 }
 
 }  // namespace
+
+const std::array<FirstDisagreement, kVerdictDisagreementKinds>& FirstDisagreements() {
+    return Watch().first;
+}
 
 uint64_t GameSeed(uint64_t nSeed, int nGame) {
     // splitmix64 of the pair, so that neighbouring games share nothing.
@@ -92,6 +120,7 @@ bool SoakPlayer::Start() {
     bSetupMode = 0;
     bShowIntro = 1;
     if (!CreateMainWindow()) return false;
+    pfnOnVerdictDisagreement = OnDisagreement;
     NewGame(hwndMain, ChessMenu());
     headless::DeliverPosted();  // the first paint; the start-up screen gets its OK
     headless::SetTickStep(kTickStep);
@@ -124,6 +153,8 @@ bool SoakPlayer::BeginGame(int nGame) {
     }
     std::string rerun = options.rerun;
     if (!rerun.empty()) rerun += " --first " + std::to_string(nGame) + " --games 1";
+    Watch().nGame = nGame;
+    Watch().rerun = rerun;
     const std::string reply =
         referee.Ask("{\"ev\":\"game\",\"id\":" + std::to_string(nGame) +
                     ",\"seed\":" + std::to_string(options.nSeed) + ",\"rerun\":" + Quote(rerun) +
@@ -199,6 +230,7 @@ bool SoakPlayer::Pick(int nSlot, bool bCentred, uint64_t& nLit) {
 SoakPlayer::Outcome SoakPlayer::DropHeld(int nSlot, int nFrom, int nTo, uint64_t nLit, char cPromo,
                                          bool bCentred) {
     const std::string before = BoardPlacement();
+    Watch().drop = SquareName(nFrom) + SquareName(nTo);
     const size_t nBoxes = headless::MessageBoxes().size();
     const size_t nDialogs = headless::Dialogs().size();
     const bool bPromotion = LandsOnLastRank(nSlot, nTo) && (nLit >> nTo & 1);

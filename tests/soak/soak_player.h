@@ -7,11 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "board/board_state.h"
+#include "rules/rules_state.h"
 #include "soak/referee_link.h"
 
 namespace talvenor::soak {
@@ -24,6 +26,19 @@ struct PlayerOptions {
     uint64_t nSeed = 1;      // with the game's number, seeds each game's choices
     std::string rerun;       // the command line that plays one game again, less its number
 };
+
+// The names of the ways the verdicts' pin walk and exact test can differ, by kind.
+constexpr const char* kDisagreementNames[] = {"mate-by-walk-only", "mate-by-exact-only",
+                                              "stalemate-by-walk-only", "stalemate-by-exact-only"};
+static_assert(std::size(kDisagreementNames) == kVerdictDisagreementKinds);
+
+// The first disagreement of a kind that this process saw: its game and where it was judged.
+struct FirstDisagreement {
+    int nGame = -1;     // -1: none yet
+    std::string where;  // the drop, the position judged (piece placement and side) and the rerun
+};
+// The first disagreement of each kind since the player started.
+const std::array<FirstDisagreement, kVerdictDisagreementKinds>& FirstDisagreements();
 
 // The seed of game nGame's own random choices.
 uint64_t GameSeed(uint64_t nSeed, int nGame);
