@@ -93,6 +93,10 @@ void WaitShowingWindows(uint32_t nMilliseconds) {
         Sleep(nMilliseconds);
         return;
     }
+    if (qt::PassFakeTime(nMilliseconds)) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
     QEventLoop loop;
     QTimer::singleShot(std::chrono::milliseconds(nMilliseconds), Qt::PreciseTimer, &loop,
                        &QEventLoop::quit);

@@ -65,6 +65,10 @@ struct HostState {
     QTimer* pMoveTimer = nullptr;
     std::chrono::steady_clock::time_point tLastMove;
 
+    // The fake clock of tests (clock.cpp): the milliseconds its waits have moved the tick count.
+    bool bFakeClock = false;
+    uint32_t nFakeClockAhead = 0;
+
     // Widgets, cursors and the application go while Qt's own statics still exist.
     void Teardown();
 };

@@ -129,6 +129,14 @@ QRect MainClientGlobalRect();
 // Makes DiscardMouseInput work: call once the QApplication exists.
 void InstallStaleClickFilter();
 
+// For tests, as the headless backend's clock: with bFake, Sleep and WaitShowingWindows return at
+// once (WaitShowingWindows after handling what waits but input) and move the tick count on by
+// the time they were asked; false gives the real waits back (the tick count stays ahead).
+void SetFakeClock(bool bFake);
+// With the fake clock, moves the tick count on by nMilliseconds and returns true; false with
+// the real one.
+bool PassFakeTime(uint32_t nMilliseconds);
+
 // The narrowest window whose title bar shows the whole caption, as the window manager draws
 // it: the caption in the desktop's bold title font beside the bar's icon and buttons, taken as
 // high as owner's title bar (a line of that font when owner is null or not yet framed).

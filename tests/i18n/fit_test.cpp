@@ -364,8 +364,9 @@ class Fit : public ::testing::TestWithParam<std::string> {
         static char name[] = "fit_test";
         static char* argv[] = {name, nullptr};
         ASSERT_TRUE(StartHost(argc, argv));
-        bShowIntro = 0;       // the start-up screen is opened by the test
-        music.bMusicOff = 1;  // and no music plays
+        qt::SetFakeClock(true);  // the pause after every move passes at once
+        bShowIntro = 0;          // the start-up screen is opened by the test
+        music.bMusicOff = 1;     // and no music plays
         ASSERT_TRUE(CreateMainWindow());
         ASSERT_TRUE(PumpUntil([] { return bBoardPlaced != 0; }));
     }
