@@ -9,29 +9,21 @@ set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 in_xvfb "$@"
 
-extract_plain_tiles
 start_window_manager
 start_past_intro
 main=$MAIN
 menu_command_yes "$main" g h
-locate_client "$main"
 
-# Plays the moves $@ ("from-to" squares) with the mouse, the next one only once a move is seen on
-# the board (the last one opens a box): a held piece is dropped where the pointer is when its last
-# move is handled, which a slow build reaches only after the next drag has begun.
+# Plays the moves $@ ("from-to" squares) with the mouse, each seen on the board before the next
+# (the last one opens a box).
 play() {
-    local move from to i
+    local move
     for move in "$@"; do
-        from=${move%-*} to=${move#*-}
-        quick_drag "$from" "$to" 0.05
-        [ "$move" = "${*: -1}" ] && break
-        for ((i = 0; ; i++)); do
-            import -window root "$WORK_DIR/move.png"
-            (($(tile_difference "$from" "$WORK_DIR/move.png") <= 20)) &&
-                (($(tile_difference "$to" "$WORK_DIR/move.png") > 20)) && break
-            ((i < 50)) || fail "the move $move was not seen on the board (screenshot $WORK_DIR/move.png)"
-            sleep 0.1
-        done
+        if [ "$move" = "${*: -1}" ]; then
+            quick_drag "${move%-*}" "${move#*-}"
+        else
+            drag_move "${move%-*}" "${move#*-}"
+        fi
     done
 }
 
@@ -41,7 +33,6 @@ expect_box() {
     BOX=$(wait_for_dialog "$GAME_PID" "$main")
     caption=$(xdotool getwindowname "$BOX")
     [ "$caption" = "$1" ] || fail "the box shown is captioned \"$caption\", not \"$1\""
-    sleep 0.5
 }
 
 # Prints the shape of box $1's title bar (screenshot kept as $WORK_DIR/$2.png): across the bar
@@ -53,6 +44,7 @@ title_bar_runs() {
     read -r x y w _ <<<"$(window_geometry "$1")"
     read -r left _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     ((top > left)) || fail "box $1 has no title bar (frame $left, $top)"
+    wait_for_still "${w}x$((top - left))+$x+$((y - top + left))"
     import -window root "$WORK_DIR/$2.png"
     convert "$WORK_DIR/$2.png" -crop "${w}x$((top - left))+$x+$((y - top + left))" +repage txt:- |
         awk -F'[,: ]+' 'NR > 1 { c[$1] = c[$1] $NF " " } END {
@@ -88,7 +80,7 @@ expect_box "GAME OVER!"
 wide=$(title_bar_runs "$BOX" checkmate)
 keys_to "$BOX" Return
 wait_until_gone "$BOX"
-sleep 1
+wait_for_start_position
 
 play 33-34 6-4 24-60 7-5 60-4 62-60 57-59 5-61 4-22 46-45 22-30
 expect_box Check

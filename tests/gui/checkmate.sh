@@ -37,14 +37,7 @@ restarted_unasked() {
 }
 wait_for_screen "the start position after the mate" restarted_unasked
 
-# Pixels in which the board of $SHOT differs from the start's.
-board_as_at_start() {
-    local diff
-    convert "$SHOT" -crop "$board" +repage "$WORK_DIR/end-board.png"
-    diff=$(compare -metric AE "$WORK_DIR/start-board.png" "$WORK_DIR/end-board.png" null: 2>&1 || true)
-    SEEN="a board differing from the start in ${diff%% *} pixels (kept in $WORK_DIR)"
-    [ "${diff%% *}" = 0 ]
-}
-wait_for_screen "the new game's board, pixel for pixel the start's" board_as_at_start
+wait_for_screen "the new game's board, pixel for pixel the start's" shows_picture "$board" \
+    "$WORK_DIR/start-board.png"
 kill -0 "$GAME_PID" || fail "the game ended"
 echo "PASS: the fool's mate ends the game with \"GAME OVER!\" and a new game starts at once"

@@ -42,20 +42,32 @@ plain() {
     ((best <= 20))
 }
 
-# Plays e2-e4, then reads the client area as often as it can for 1.5 s into $WORK_DIR/$1-N.png
-# (N from 0, SHOTS of them), and once more after a pause into $WORK_DIR/$1-after.png.
+# Plays e2-e4 and, once it is seen, reads the client area as often as it can into
+# $WORK_DIR/$1-N.miff (N from 0, SHOTS of them) until Black's piece has landed: a square besides
+# e2 and e4 changed from the first picture and the picture the same for STILL_MS; the last one is
+# $WORK_DIR/$1-after.png.
 shoot_reply() {
-    local n=0 end i
-    quick_drag 33 35
-    xdotool mousemove "$REST_X" "$REST_Y"
-    end=$(($(date +%s%N) + 1500000000))
-    while (($(date +%s%N) < end)); do
-        import -window root -crop "794x548+$CLIENT_X+$CLIENT_Y" +repage "$WORK_DIR/$1-$n.miff"
+    local n=0 since i d
+    drag_move 33 35
+    import -window root -crop "794x548+$CLIENT_X+$CLIENT_Y" +repage "$WORK_DIR/$1-0.miff"
+    convert "$WORK_DIR/$1-0.miff" "$WORK_DIR/$1-0.png"
+    local deadline=$(($(now_ms) + WAIT_SECONDS * 1000)) moved=""
+    since=$(now_ms)
+    while :; do
         n=$((n + 1))
+        import -window root -crop "794x548+$CLIENT_X+$CLIENT_Y" +repage "$WORK_DIR/$1-$n.miff"
+        d=$(compare -metric AE "$WORK_DIR/$1-$((n - 1)).miff" "$WORK_DIR/$1-$n.miff" null: 2>&1 || true)
+        if [ "${d%% *}" != 0 ]; then
+            since=$(now_ms)
+        elif [ -z "$moved" ]; then
+            CLIENT_X=0 CLIENT_Y=0 SHOT=$WORK_DIR/$1-$n.miff board_moved_besides "$WORK_DIR/$1-0.miff" 33 35 &&
+                moved=$n
+        fi
+        [ -n "$moved" ] && (($(now_ms) - since >= STILL_MS)) && break
+        (($(now_ms) < deadline)) || fail "$1: Black's piece never landed (pictures in $WORK_DIR)"
     done
-    sleep 0.5
-    import -window root -crop "794x548+$CLIENT_X+$CLIENT_Y" +repage "$WORK_DIR/$1-after.png"
-    for ((i = 0; i < n; i++)); do convert "$WORK_DIR/$1-$i.miff" "$WORK_DIR/$1-$i.png"; done
+    convert "$WORK_DIR/$1-$n.miff" "$WORK_DIR/$1-after.png"
+    for ((i = 1; i < n; i++)); do convert "$WORK_DIR/$1-$i.miff" "$WORK_DIR/$1-$i.png"; done
     SHOTS=$n
 }
 
@@ -94,10 +106,13 @@ menu_command_yes "$main" d 0  # "1&0  Hard", a new game
 shoot_reply level10
 check_glide level10
 
-# Closed while the piece glides (the pause is half a second): the program ends, with status 0.
+# Closed while the piece glides, as soon as it is seen to have left its square: the program
+# ends, with status 0.
 menu_command_yes "$main" g r
-quick_drag 33 35
-xdotool mousemove "$REST_X" "$REST_Y" sleep 0.6 key alt+F4
-wait_for_exit "$GAME_PID" 5
+shoot "$WORK_DIR/before.png"
+drag_move 33 35
+wait_for_screen "Black's piece on its way" board_moved_besides "$WORK_DIR/before.png" 33 35
+xdotool key alt+F4
+wait_for_exit "$GAME_PID"
 ((EXIT_CODE == 0)) || fail "closed in the middle of a glide, the program ended with status $EXIT_CODE"
 echo "PASS: the computer's piece glides at levels 1 and 10 and lands as before; closing mid-glide ends cleanly"

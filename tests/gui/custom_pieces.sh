@@ -14,32 +14,34 @@ convert "$WORK_DIR/ChessBoard.bmp" "$WORK_DIR/board.png"
 start_window_manager
 start_past_intro
 main=$MAIN
-locate_client "$main"
 
 # Opens "C&ustom..." from the Pieces menu; sets DIALOG.
 open_custom() {
-    keys_to "$main" alt+p
-    sleep 0.3
-    xdotool key u
+    open_menu "$main" p
+    choose_item u
     DIALOG=$(wait_for_dialog "$GAME_PID" "$main")
     [ "$(xdotool getwindowname "$DIALOG")" = "Custom Pieces" ] || fail "the dialog is not \"Custom Pieces\""
-    sleep 0.3
 }
 
-# The screen shows the White King as $1 (set prefix), the White Queen as $2, the Black Queen as $3.
+# Whether $SHOT shows the White King as the pictures of set prefix $1, the White Queen as $2,
+# the Black Queen as $3 (after expected_pieces).
+pieces_shown() {
+    local s d wrong=""
+    for s in 32 24 31; do
+        d=$(square_mismatch "$s" "$SHOT")
+        ((d <= 20)) || wrong+=" square $s differs from the expected piece in $d pixels;"
+    done
+    SEEN="$wrong (screenshot $SHOT)"
+    [ -z "$wrong" ]
+}
+
+# Waits until the screen shows the White King as $1 (set prefix), the White Queen as $2, the
+# Black Queen as $3; $4 names the state.
 check_pieces() {
-    local shot=$WORK_DIR/$4.png s d errors=0
     expected_square 32 "${1}Kg_wh" "${1}Kgwh_m"
     expected_square 24 "${2}_wh" "${2}wh_m"
     expected_square 31 "${3}_bk" "${3}bk_m"
-    xdotool mousemove 1000 750
-    sleep 0.3
-    import -window root "$shot"
-    for s in 32 24 31; do
-        d=$(square_mismatch "$s" "$shot")
-        ((d <= 20)) || { echo "$4: square $s differs from the expected piece in $d pixels"; errors=$((errors + 1)); }
-    done
-    ((errors == 0)) || fail "$errors pieces wrong (screenshot kept as $shot)"
+    SHOT=$WORK_DIR/$4.png wait_for_screen "the pieces of state $4" pieces_shown
 }
 
 check_pieces "" Quee Quee start
@@ -49,14 +51,13 @@ check_pieces "" Quee Quee start
 open_custom
 keys_to "$DIALOG" Tab Tab l Tab Up Return
 wait_until_gone "$DIALOG"
-sleep 0.5
 check_pieces Anim ReptQu Quee ok
 
-# Changes made and then Escape: nothing changes.
+# Changes made and then Escape: nothing changes, once the game has handled all of it.
 open_custom
 keys_to "$DIALOG" Tab Tab Down Tab Tab Tab Tab Tab Tab Tab d Escape
 wait_until_gone "$DIALOG"
-sleep 0.5
+handled_so_far "$main"
 check_pieces Anim ReptQu Quee cancelled
 
 # Opened again it shows the choices made: Return at once keeps them; Tab to the Black Queen's
@@ -64,7 +65,6 @@ check_pieces Anim ReptQu Quee cancelled
 open_custom
 keys_to "$DIALOG" Tab Tab Tab Tab Tab Tab Tab Tab Tab h Return
 wait_until_gone "$DIALOG"
-sleep 0.5
 check_pieces Anim ReptQu Myt2Qu again
 
 kill -0 "$GAME_PID" || fail "the game ended"

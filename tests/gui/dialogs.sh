@@ -20,40 +20,41 @@ expect_box() {
     box=$(wait_for_dialog "$GAME_PID" "$main")
     caption=$(xdotool getwindowname "$box")
     [ "$caption" = "$1" ] || fail "the box shown is captioned \"$caption\", not \"$1\""
-    sleep 0.3
     keys_to "$box" "$2"
     wait_until_gone "$box"
 }
 
-keys_to "$main" alt+a
-sleep 0.3
-xdotool key Return
+open_menu "$main" a
+choose_item Return
 expect_box About Return
 
-keys_to "$main" alt+p
-sleep 0.3
-xdotool key u
+open_menu "$main" p
+choose_item u
 expect_box "Custom Pieces" Escape
 
 menu_command_yes "$main" g h
-locate_client "$main"
 for move in "1 3" "14 12" "3 12" "6 5" "12 5" "23 14" "5 14" "15 21"; do
     read -r from to <<<"$move"
-    drag_square "$from" "$to"
+    drag_move "$from" "$to"
 done
-drag_square 14 7  # bxa8: the promotion box opens at the drop
+quick_drag 14 7  # bxa8: the promotion box opens at the drop
 expect_box Queening Return
+rest_pointer
 expected_square 7 Quee_wh Queewh_m
-import -window root "$WORK_DIR/promoted.png"
-d=$(square_mismatch 7 "$WORK_DIR/promoted.png")
-((d <= 20)) || fail "a8 is not a white queen ($d pixels differ; $WORK_DIR/promoted.png)"
+queen_on_a8() {
+    local d
+    d=$(square_mismatch 7 "$SHOT")
+    SEEN="a8 differing from a white queen in $d pixels ($SHOT)"
+    ((d <= 20))
+}
+wait_for_screen "a white queen on a8" queen_on_a8
 
-drag_square 62 61  # h7-h6
-drag_square 7 31   # Qxd8+
+drag_move 62 61  # h7-h6
+quick_drag 7 31  # Qxd8+
 expect_box Check Return
-keys_to "$main" alt+c
-sleep 0.3
-xdotool key e
+rest_pointer
+open_menu "$main" c
+choose_item e
 expect_box Hint Escape
 
 kill -0 "$GAME_PID" || fail "the game ended"

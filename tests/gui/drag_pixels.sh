@@ -27,10 +27,6 @@ square_centre() { read -r x y <<<"$(square_corner "$1")"; echo "$((x + 24)) $((y
 shoot_window() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$1"; }
 shoot_client() { import -window root -crop "794x548+$client_x+$client_y" +repage "$1"; }
 
-# Pixels in which images $1 and $2 differ.
-differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
-
-sleep 0.5
 shoot_window "$WORK_DIR/before-window.png"
 shoot_client "$WORK_DIR/before.png"
 
@@ -48,14 +44,6 @@ awk -v ox="$client_x" -v oy="$client_y" -v px="$px" -v py="$py" -v rx="$rx" -v r
     }
     printf "mousemove %d %d\n", ox + rx, oy + ry
 }' >"$WORK_DIR/circles.xdo"
-xdotool mousemove $((client_x + px)) $((client_y + py))
-sleep 0.3
-xdotool mousedown 1
-sleep 0.3
-xdotool - <"$WORK_DIR/circles.xdo"
-sleep 0.5
-shoot_client "$WORK_DIR/held.png"
-
 # What the screen must show: the picked square and the pawn's two targets lit, and the pawn
 # where the pointer rests, kept at the offset it was picked up at (it sat centred on its
 # square, so it is centred on square 20 now), drawn through its mask over the dark tile there.
@@ -78,8 +66,10 @@ convert "$WORK_DIR/under.png" "$WORK_DIR/Pawn_wh.bmp" \( "$WORK_DIR/Pawnwh_m.bmp
     -composite "$WORK_DIR/sprite.png"
 convert "$WORK_DIR/expected.png" "$WORK_DIR/sprite.png" -geometry "+$sx+$sy" -composite \
     "$WORK_DIR/expected.png"
-d=$(differing "$WORK_DIR/expected.png" "$WORK_DIR/held.png")
-[ "$d" = 0 ] || fail "$d pixels differ from the expected picture while the pawn is held"
+xdotool mousemove $((client_x + px)) $((client_y + py)) mousedown 1
+xdotool - <"$WORK_DIR/circles.xdo"
+wait_for_screen "the expected picture while the pawn is held" shows_picture \
+    "794x548+$client_x+$client_y" "$WORK_DIR/expected.png"
 
 # Back to its own square in a few steps and dropped there: the move is refused, the pawn goes
 # home and every lit square is plain again.
@@ -88,13 +78,9 @@ awk -v ox="$client_x" -v oy="$client_y" -v px="$px" -v py="$py" -v rx="$rx" -v r
         printf "mousemove %d %d\nsleep 0.002\n", ox + rx + (px - rx) * i / 40, oy + ry + (py - ry) * i / 40
 }' >"$WORK_DIR/home.xdo"
 xdotool - <"$WORK_DIR/home.xdo"
-sleep 0.2
 xdotool mouseup 1
-sleep 0.5
-xdotool mousemove 1000 750
-sleep 0.3
-shoot_window "$WORK_DIR/after-window.png"
-d=$(differing "$WORK_DIR/before-window.png" "$WORK_DIR/after-window.png")
-[ "$d" = 0 ] || fail "$d pixels of the window differ after the pawn went home"
+wait_for_screen "the window as before the drag" shows_picture "${WIDTH}x${HEIGHT}+$X+$Y" \
+    "$WORK_DIR/before-window.png"
+rest_pointer
 kill -0 "$GAME_PID" || fail "the game ended"
 echo "PASS: every pixel right while the pawn is held after 450 moves, and after it goes home"

@@ -34,16 +34,55 @@ point_at() { xdotool mousemove $((client_x + $(device "$1" "$3"))) $((client_y +
 # The colours in image $1, one "#RRGGBB" a line.
 colours() { convert "$1" -unique-colors -depth 8 txt:- | awk 'NR > 1 { print $3 }' | sort -u; }
 
+# The client area of screenshot $1 at ratio $2 (after play has found its corner) into $3, at
+# device pixels, and sampled down to surface pixels into $4.
+client_of() {
+    convert "$1" -crop "${width}x${height}+$client_x+$client_y" +repage "$3"
+    convert "$3" -sample '794x548!' "$4"
+}
+
+# Whether the screen, sampled down to surface pixels, shows no piece on $1 and one on $2.
+drop_shown() {
+    client_of "$SHOT" "$ratio" "$WORK_DIR/device.png" "$WORK_DIR/surface.png"
+    CLIENT_X=0 CLIENT_Y=0 SHOT=$WORK_DIR/surface.png board_shows "$1" "$2"
+}
+
+# Whether the mode caption under the board, sampled down, differs from that of $1 (the paint
+# after a new game draws it).
+caption_changed() {
+    local d
+    client_of "$SHOT" "$ratio" "$WORK_DIR/device.png" "$WORK_DIR/surface.png"
+    d=$(compare -metric AE -extract 112x12+342+425 "$1" "$WORK_DIR/surface.png" null: 2>&1 || true)
+    SEEN="the caption differing in ${d%% *} pixels"
+    [ "${d%% *}" != 0 ]
+}
+
+# Waits until the caption under the board is no longer the start's (of play's row $name).
+caption_of_two_people() {
+    wait_for_screen "$name: the caption of Human vs Human" caption_changed "$WORK_DIR/$name-start.png"
+}
+
+# Whether the screen, sampled down, is the picture $1 (with the picture at device pixels kept
+# as $2).
+surface_is() {
+    local d
+    client_of "$SHOT" "$ratio" "$2" "$WORK_DIR/surface.png"
+    d=$(compare -metric AE "$1" "$WORK_DIR/surface.png" null: 2>&1 || true)
+    SEEN="sampled down, ${d%% *} pixels differing from $1"
+    [ "${d%% *}" = 0 ]
+}
+
 # Plays row $1 (ratio $2): the game at that ratio, Human vs Human, the drag; leaves
-# $WORK_DIR/$1-held.png and $1-after.png, the client area at device pixels.
+# $WORK_DIR/$1-held.png and $1-after.png, the client area at device pixels. The pictures of the
+# rows after the first are awaited until they are the first row's, sampled down.
 play() {
-    local name=$1 ratio=$2 intro x y w h width height fx fy tx ty i
+    local name=$1 intro x y w h fx fy tx ty i
+    ratio=$2
     start_game env QT_SCALE_FACTOR="$ratio"
     MAIN=$(wait_for_main_window "$GAME_PID")
     intro=$(wait_for_dialog "$GAME_PID" "$MAIN")
     keys_to "$intro" Return
     wait_until_gone "$intro"
-    menu_command_yes "$MAIN" g h "sleep 0.5"
 
     # The window keeps its fixed size of 794 x 548 logical pixels under the menu bar.
     width=$(device 794 "$ratio")
@@ -53,25 +92,29 @@ play() {
     client_x=$x
     client_y=$((y + h - height))
 
+    wait_for_screen "$name: the start position" drop_shown "$START_EMPTY" "$START_FULL"
+    cp "$WORK_DIR/surface.png" "$WORK_DIR/$name-start.png"
+    menu_command_yes "$MAIN" g h caption_of_two_people
+
     read -r fx fy <<<"$(square_centre $pawn)"
     read -r tx ty <<<"$(square_centre $target)"
     point_at "$fx" "$fy" "$ratio"
-    sleep 0.2
     xdotool mousedown 1
-    sleep 0.2
     for i in 1 2 3 4; do
         point_at $((fx + (tx - fx) * i / 4)) $((fy + (ty - fy) * i / 4)) "$ratio"
-        sleep 0.1
     done
-    sleep 0.4
-    import -window root -crop "${width}x${height}+$client_x+$client_y" +repage "$WORK_DIR/$name-held.png"
+    if [ -z "$reference" ]; then
+        wait_for_still "${width}x${height}+$client_x+$client_y"
+        cp "$SHOT" "$WORK_DIR/$name-held.png"
+    else
+        wait_for_screen "$name: the held pawn as at ratio 1" surface_is \
+            "$WORK_DIR/$reference-held.png" "$WORK_DIR/$name-held.png"
+    fi
     xdotool mouseup 1
-    sleep 1  # the half-second pause after a completed move
-    xdotool mousemove "$REST_X" "$REST_Y"
-    sleep 0.3
-    import -window root "$WORK_DIR/$name-screen.png"
-    convert "$WORK_DIR/$name-screen.png" -crop "${width}x${height}+$client_x+$client_y" +repage \
-        "$WORK_DIR/$name-after.png"
+    wait_for_screen "$name: the pawn dropped on its target" drop_shown "$pawn" "$target"
+    rest_pointer
+    cp "$SHOT" "$WORK_DIR/$name-screen.png"
+    cp "$WORK_DIR/device.png" "$WORK_DIR/$name-after.png"
     kill "$GAME_PID"
     wait_for_exit "$GAME_PID"
 }

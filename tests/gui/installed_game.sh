@@ -30,11 +30,11 @@ env "PULSE_SERVER=unix:$WORK_DIR/no-server" "ALSA_CONFIG_PATH=$WORK_DIR/asound.c
     strace -ff --seccomp-bpf -e trace=openat -o "$WORK_DIR/trace" "$root$exec_line" \
     >"$WORK_DIR/game-0.log" 2>&1 &
 GAME_PIDS+=("$!")
-deadline=$((SECONDS + 5))
-until GAME_PID=$(pgrep -P "$!" -x talvenor); do
-    ((SECONDS < deadline)) || fail "the traced game did not start"
-    sleep 0.05
-done
+tracer=$!
+traced_game() {
+    GAME_PID=$(pgrep -P "$tracer" -x talvenor) || { SEEN="no game under strace"; return 1; }
+}
+wait_until "the traced game to start" traced_game
 GAME_PIDS+=("$GAME_PID")
 main=$(wait_for_main_window "$GAME_PID")
 xprop -id "$main" WM_CLASS | grep -qF "\"$wm_class\"" ||
@@ -42,21 +42,14 @@ xprop -id "$main" WM_CLASS | grep -qF "\"$wm_class\"" ||
 intro=$(wait_for_dialog "$GAME_PID" "$main")
 song=$root/usr/share/talvenor/chess.mid
 [ -f "$song" ] || fail "no chess.mid installed"
-deadline=$((SECONDS + 5))
-until cat "$WORK_DIR"/trace.* 2>/dev/null | grep -E "openat\(.*share/talvenor/chess\.mid\".* = [0-9]+$" >/dev/null; do
-    ((SECONDS < deadline)) || fail "the game started from $home never opened the installed chess.mid"
-    sleep 0.1
-done
+song_opened() {
+    SEEN="no open of share/talvenor/chess.mid in the trace"
+    cat "$WORK_DIR"/trace.* 2>/dev/null | grep -E "openat\(.*share/talvenor/chess\.mid\".* = [0-9]+$" >/dev/null
+}
+wait_until "the game started from $home to open the installed chess.mid" song_opened
 keys_to "$intro" Return
 wait_until_gone "$intro"
-sleep 0.5
-
-extract_plain_tiles
-import -window root "$WORK_DIR/screen.png"
 locate_client "$main"
-# a1 holds White's rook, d4 (square 27) lies empty at the start.
-rook=$(tile_difference 0 "$WORK_DIR/screen.png")
-empty=$(tile_difference 27 "$WORK_DIR/screen.png")
-((rook >= 150 && empty <= 20)) || fail "no start position on screen (a1 $rook, d4 $empty)"
+wait_for_start_position
 kill -0 "$GAME_PID" || fail "the game ended"
 echo "PASS: the installed game started from $home as its menu entry says, with its music"

@@ -9,8 +9,7 @@ source "$(dirname "$0")/lib/session.bash"
 in_xvfb "$@"
 
 BASE_DIR=$(mktemp -d)
-OTHER_X=""
-trap 'end_session; [ -z "$OTHER_X" ] || kill "$OTHER_X" 2>/dev/null; rm -rf "$BASE_DIR"' EXIT
+trap 'end_session; rm -rf "$BASE_DIR"' EXIT
 UID_NOW=$(id -u)
 
 # The stem of the lock and socket names: talvenor-<FNV-1a of the lock name>@<display>.
@@ -111,11 +110,7 @@ check_held_connections() {
         print scalar(@held), "\n";
         sleep 60;' "$sock" 1050 >"$held") &
     local holder=$!
-    local deadline=$((SECONDS + 30))
-    until [ -s "$held" ]; do
-        ((SECONDS < deadline)) || fail "the connections were not made"
-        sleep 0.1
-    done
+    wait_until "the connections to be made" test -s "$held"
     (($(cat "$held") == 1050)) || fail "only $(cat "$held") connections were made"
     [ -S "$sock" ] || fail "the socket is gone"
     expect_raise "$FIRST" "$FIRST_MAIN"
@@ -190,27 +185,13 @@ check_no_runtime_dir() {
 # A copy on another display is another copy; ":N.0" is the same display as ":N".
 prepare_other_display() { SECOND=(env "DISPLAY=$DISPLAY.0"); }
 check_other_display() {
-    local other
-    for other in $(seq 230 260); do [ -e "/tmp/.X11-unix/X$other" ] || break; done
-    Xvfb ":$other" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    OTHER_X=$!
-    local deadline=$((SECONDS + 10))
-    until DISPLAY=:$other xdpyinfo >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || fail "the second X server did not start"
-        sleep 0.1
-    done
-    start_game env "DISPLAY=:$other"
-    local wid="" pid=$GAME_PID
-    deadline=$((SECONDS + 10))
-    until wid=$(DISPLAY=:$other xdotool search --onlyvisible --pid "$pid" --name '^TALVENOR$' 2>/dev/null | head -n1) && [ -n "$wid" ]; do
-        ((SECONDS < deadline)) || fail "no window on display :$other"
-        kill -0 "$pid" 2>/dev/null || fail "the copy for display :$other ended: $(cat "$GAME_LOG")"
-        sleep 0.1
-    done
-    kill -9 "$pid"
-    kill "$OTHER_X"
-    wait "$OTHER_X" 2>/dev/null || true
-    OTHER_X=""
+    start_x_server 1024x768
+    local other=$X_DISPLAY
+    start_game env "DISPLAY=$other"
+    DISPLAY=$other wait_for_main_window "$GAME_PID" >/dev/null
+    kill -9 "$GAME_PID"
+    kill "${X_PIDS[-1]}"
+    wait "${X_PIDS[-1]}" 2>/dev/null || true
 }
 
 # Ten starts at once: one window, nine starts that end with status 0.
@@ -222,14 +203,13 @@ check_ten_at_once() {
         start_game
         pids+=("$GAME_PID")
     done
-    local deadline=$((SECONDS + 15)) ended
-    while :; do
-        ended=0
+    nine_ended() {
+        local pid ended=0
         for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null || ended=$((ended + 1)); done
-        ((ended == 9)) && break
-        ((SECONDS < deadline)) || fail "$ended of ten starts ended"
-        sleep 0.1
-    done
+        SEEN="$ended of ten starts ended"
+        ((ended == 9))
+    }
+    wait_until "nine of ten starts to end" nine_ended
     shown=0
     for pid in "${pids[@]}"; do
         if kill -0 "$pid" 2>/dev/null; then
@@ -247,17 +227,18 @@ check_ten_at_once() {
 # shell without a display. (Last: the window manager stays for the rest of the session.)
 prepare_minimized_under_wm() { start_window_manager; }
 check_minimized_under_wm() {
-    local deadline=$((SECONDS + 5)) intro
+    local intro
     intro=$(wait_for_dialog "$FIRST" "$FIRST_MAIN")
     keys_to "$intro" Return
     wait_until_gone "$intro"
     xdotool windowminimize --sync "$FIRST_MAIN"
     expect_raise "$FIRST" "$FIRST_MAIN" env -u DISPLAY
-    until xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$FIRST_MAIN" &&
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$FIRST_MAIN" ]; do
-        ((SECONDS < deadline)) || fail "the minimized window was not restored and activated"
-        sleep 0.1
-    done
+    restored_and_active() {
+        SEEN="the active window $(xdotool getactivewindow 2>/dev/null)"
+        xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$FIRST_MAIN" &&
+            [ "$(xdotool getactivewindow 2>/dev/null)" = "$FIRST_MAIN" ]
+    }
+    wait_until "the minimized window restored and activated" restored_and_active
 }
 
 # row                  expect: window (then a raise), alone (a window, no lock), or the line

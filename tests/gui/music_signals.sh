@@ -35,13 +35,9 @@ for row in "${ROWS[@]}"; do
     keys_to "$intro" Return  # the start-up screen goes; the music starts
     wait_until_gone "$intro"
     if [ "$plays" = yes ]; then
-        deadline=$((SECONDS + 10))
-        until plays_through_sdl "$GAME_PID"; do
-            ((SECONDS < deadline)) || fail "$row: the music does not play through SDL"
-            sleep 0.1
-        done
+        wait_until "$row: the music to play through SDL" plays_through_sdl "$GAME_PID"
     else
-        sleep 2
+        handled_so_far "$MAIN"  # the music's start included
         ! plays_through_sdl "$GAME_PID" || fail "$row: the music plays through SDL's $driver driver"
         [ ! -e "$DISK_FILE" ] || fail "$row: $DISK_FILE was written in $(pwd)"
     fi

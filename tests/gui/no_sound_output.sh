@@ -16,14 +16,6 @@ intro=$(wait_for_dialog "$GAME_PID" "$MAIN")
 keys_to "$intro" Return  # the start-up screen goes; the music would start
 wait_until_gone "$intro"
 
-# A menu the game opens now is opened after everything it was asked before: the music's start.
-handled_so_far() {
-    local popup
-    keys_to "$MAIN" alt+m
-    popup=$(wait_for_dialog "$GAME_PID" "$MAIN")
-    xdotool key Escape Escape
-    wait_until_gone "$popup"
-}
 # The threads of the game that would play: the sequencer's timer, SDL's and the synthesizer's
 # sound output threads.
 player_threads() {
@@ -31,17 +23,19 @@ player_threads() {
         /proc/"$GAME_PID"/task/*/comm || true
 }
 expect_no_player() {
-    handled_so_far
+    handled_so_far "$MAIN"  # the music's start (or stop) included
     local found
     found=$(player_threads)
     [ -z "$found" ] || fail "$1: a player runs: $(echo "$found" | tr '\n' ' ')"
 }
 
-handled_so_far
+handled_so_far "$MAIN"
 grep -q 'libfluidsynth' /proc/"$GAME_PID"/maps || fail "the synthesizer was never tried"
 expect_no_player "music on, window active"
-keys_to "$MAIN" alt+m f  # Music Off
+open_menu "$MAIN" m
+choose_item f  # Music Off
 expect_no_player "Music Off"
-keys_to "$MAIN" alt+m o  # Music On: tried again
+open_menu "$MAIN" m
+choose_item o  # Music On: tried again
 expect_no_player "Music On again"
 echo "PASS"

@@ -14,8 +14,8 @@ convert "$WORK_DIR/ChessBoard.bmp" "$WORK_DIR/board.png"
 start_past_intro
 main=$MAIN
 
-menu_command_yes "$main" g s "sleep 0.5"
-locate_client "$main"
+# The board empty and the trays full: set-up mode has begun.
+entered() { check_screen entered "" ""; }
 
 # Prints the screen point of the centre of tray cell $1.
 cell_centre() {
@@ -26,17 +26,10 @@ cell_centre() {
 
 # Drags with the mouse from screen point ($1, $2) to ($3, $4) in a few steps.
 drag_points() {
-    local i
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.2
-    for i in 1 2 3 4; do
-        xdotool mousemove $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4))
-        sleep 0.1
-    done
-    xdotool mouseup 1
-    sleep 0.4
+    xdotool mousemove "$1" "$2" mousedown 1 \
+        mousemove $(($1 + ($3 - $1) / 3)) $(($2 + ($4 - $2) / 3)) \
+        mousemove $(($1 + 2 * ($3 - $1) / 3)) $(($2 + 2 * ($4 - $2) / 3)) \
+        mousemove "$3" "$4" mouseup 1
 }
 
 # Drags the piece waiting in cell $1 to square $2.
@@ -47,9 +40,6 @@ cell_to_square() {
     drag_points "$fx" "$fy" "$tx" "$ty"
 }
 
-empty_max=20
-piece_min=150
-
 # Prints, one a line, how many pixels of each block of the area $2 (cut into blocks $3, row by
 # row) differ between the client area of screenshot $1 and the empty board picture.
 changed_pixels() {
@@ -58,43 +48,54 @@ changed_pixels() {
         -crop "$2" +repage -crop "$3" -format '%[fx:round(mean*w*h)]\n' info:
 }
 
-# Reads the screen back into $WORK_DIR/$1.png: the squares listed in $2 hold a piece and the
-# others are empty, the tray cells listed in $3 are empty and the others hold a piece.
-check_screen() {
-    local shot=$WORK_DIR/$1.png errors=0 i d
+# Whether $SHOT shows a piece on the squares listed in $1 and on no other square, and the tray
+# cells listed in $2 empty and the others holding a piece; SEEN lists what does not.
+board_and_trays() {
+    local wrong="" i d
     local -a squares cells
-    xdotool mousemove 1000 750
-    sleep 0.3
-    import -window root "$shot"
-    mapfile -t squares < <(changed_pixels "$shot" 384x384+204+28 48x48)
+    mapfile -t squares < <(changed_pixels "$SHOT" 384x384+204+28 48x48)
     # Cells lie on a 49-pixel pitch; the one-pixel gaps between them never change.
-    mapfile -t cells < <(changed_pixels "$shot" 98x392+90+24 49x49; changed_pixels "$shot" 98x392+606+24 49x49)
-    ((${#squares[@]} == 64 && ${#cells[@]} == 32)) || fail "$1: could not read the screen back"
+    mapfile -t cells < <(changed_pixels "$SHOT" 98x392+90+24 49x49; changed_pixels "$SHOT" 98x392+606+24 49x49)
+    if ((${#squares[@]} != 64 || ${#cells[@]} != 32)); then
+        SEEN="no board in $SHOT"
+        return 1
+    fi
     for ((i = 0; i < 64; i++)); do
         d=${squares[i]}
-        if [[ " $2 " == *" $i "* ]]; then
-            ((d >= piece_min)) || { echo "$1: square $i shows no piece ($d)"; errors=$((errors + 1)); }
+        if [[ " $1 " == *" $i "* ]]; then
+            ((d >= PIECE_MIN)) || wrong+=" square $i shows no piece ($d);"
         else
-            ((d <= empty_max)) || { echo "$1: square $i is not empty ($d)"; errors=$((errors + 1)); }
+            ((d <= EMPTY_MAX)) || wrong+=" square $i is not empty ($d);"
         fi
     done
     for ((i = 0; i < 32; i++)); do
         d=${cells[i]}
-        if [[ " $3 " == *" $i "* ]]; then
-            ((d <= empty_max)) || { echo "$1: cell $i is not empty ($d)"; errors=$((errors + 1)); }
+        if [[ " $2 " == *" $i "* ]]; then
+            ((d <= EMPTY_MAX)) || wrong+=" cell $i is not empty ($d);"
         else
-            ((d >= piece_min)) || { echo "$1: cell $i shows no piece ($d)"; errors=$((errors + 1)); }
+            ((d >= PIECE_MIN)) || wrong+=" cell $i shows no piece ($d);"
         fi
     done
-    ((errors == 0)) || fail "$errors squares or cells wrong (screenshot kept as $shot)"
+    SEEN="$wrong (screenshot $SHOT)"
+    [ -z "$wrong" ]
 }
 
-check_screen entered "" ""
+# Waits until the screen, kept as $WORK_DIR/$1.png, shows the squares listed in $2 holding a
+# piece and the others empty, the tray cells listed in $3 empty and the others holding a piece.
+check_screen() {
+    SHOT=$WORK_DIR/$1.png wait_for_screen "state $1 of the board and the trays" board_and_trays "$2" "$3"
+}
+
+menu_command_yes "$main" g s entered
 
 cell_to_square 25 32  # the white king
+check_screen king "32" "25"
 cell_to_square 6 27   # the black queen, out of the cell she shares with her reserves
+check_screen queen "27 32" "6 25"
 cell_to_square 19 44  # a white knight, likewise
+check_screen knight "27 32 44" "6 19 25"
 cell_to_square 0 27   # a black rook onto the queen: back to its cell
+handled_so_far "$main"
 check_screen arranged "27 32 44" "6 19 25"
 
 read -r fx fy <<<"$(square_centre 44)"
@@ -103,19 +104,15 @@ drag_points "$fx" "$fy" "$tx" "$ty"  # the knight released over the far tray goe
 check_screen put_back "27 32" "6 25"
 
 # The About box covers the board; closed, the board is back as it was.
-keys_to "$main" alt+a
-sleep 0.3
-xdotool key Return
+open_menu "$main" a
+choose_item Return
 about=$(wait_for_dialog "$GAME_PID" "$main")
-sleep 0.3
 keys_to "$about" Return
 wait_until_gone "$about"
 check_screen uncovered "27 32" "6 25"
 
 xdotool windowunmap --sync "$main"
-sleep 0.3
 xdotool windowmap --sync "$main"
-sleep 0.5
 check_screen mapped "27 32" "6 25"
 
 kill -0 "$GAME_PID" || fail "the game ended"

@@ -9,7 +9,6 @@ in_xvfb "$@"
 
 start_past_intro
 main=$MAIN
-locate_client "$main"
 
 # The client area as it is now, into file $1.
 client_shot() {
@@ -32,22 +31,21 @@ box_after() {
 }
 
 client_shot "$WORK_DIR/start.png"
+shoot "$WORK_DIR/before.png"
 keys_to "$main" ctrl+z
-sleep 0.5
+handled_so_far "$main"
 [ -z "$(other_windows "$GAME_PID" "$main")" ] || fail "Ctrl+Z at the start shows a box"
 client_shot "$WORK_DIR/grayed.png"
 (($(pixels_apart "$WORK_DIR/start.png" "$WORK_DIR/grayed.png") == 0)) ||
     fail "Ctrl+Z changed the screen while Undo Last Move is grayed (shots in $WORK_DIR)"
 
-drag_square 33 35  # e2-e4; the computer answers inside the wait
-sleep 0.5
+drag_move 33 35  # e2-e4; the computer answers
+wait_for_answer 33 35 "$WORK_DIR/before.png"
 client_shot "$WORK_DIR/moved.png"
 (($(pixels_apart "$WORK_DIR/start.png" "$WORK_DIR/moved.png") > 0)) || fail "e2-e4 moved nothing"
 keys_to "$main" ctrl+z
-sleep 0.5
-client_shot "$WORK_DIR/undone.png"
-apart=$(pixels_apart "$WORK_DIR/start.png" "$WORK_DIR/undone.png")
-((apart == 0)) || fail "after Ctrl+Z the board differs from the start in $apart pixels (shots in $WORK_DIR)"
+wait_for_screen "the board as at the start after Ctrl+Z" shows_picture \
+    "794x548+$CLIENT_X+$CLIENT_Y" "$WORK_DIR/start.png"
 
 box=$(box_after ctrl+n Talvenor)
 keys_to "$box" Escape

@@ -11,12 +11,13 @@ in_xvfb "$@"
 start_window_manager
 pack=$(dirname "$EXE")/../art/talvenor.pak
 
-# language | its locale variable | keys to About | About's caption | keys to Exit | Exit's caption |
-# the No and Yes keys
+# language | its locale variable | the menu (Alt+letter) and item keys to About | About's
+# caption | the same to Exit | Exit's caption | the No and Yes keys
 rows=(
-    "de|LANG=de_DE.UTF-8|alt+i Return|Info|alt+s b|Beenden|alt+n alt+j"
-    "ja|LC_ALL=ja_JP.UTF-8|alt+a Return|Talvenor について|alt+g x|終了|alt+n alt+y"
+    "de|LANG=de_DE.UTF-8|i Return|Info|s b|Beenden|alt+n alt+j"
+    "ja|LC_ALL=ja_JP.UTF-8|a Return|Talvenor について|g x|終了|alt+n alt+y"
 )
+
 for row in "${rows[@]}"; do
     IFS='|' read -r language setting about_keys about_caption exit_keys exit_caption answers <<<"$row"
     read -r no yes <<<"$answers"
@@ -25,18 +26,15 @@ for row in "${rows[@]}"; do
     intro=$(wait_for_dialog "$GAME_PID" "$main")
     keys_to "$intro" Return
     wait_until_gone "$intro"
-    sleep 0.5
 
     locate_client "$main"
-    import -window root "$WORK_DIR/screen.png"
-    convert "$WORK_DIR/screen.png" -crop "112x12+$((CLIENT_X + 342))+$((CLIENT_Y + 425))" +repage \
-        "$WORK_DIR/caption.png"
     extract_resource "$pack" "Txt_HVC@$language" "$WORK_DIR/want.bmp"
-    diff=$(compare -metric AE "$WORK_DIR/want.bmp" "$WORK_DIR/caption.png" null: 2>&1 || true)
-    [ "${diff%% *}" = 0 ] || fail "$language: the mode caption differs from Txt_HVC@$language in $diff pixels"
+    wait_for_screen "$language: the mode caption Txt_HVC@$language" shows_picture \
+        "112x12+$((CLIENT_X + 342))+$((CLIENT_Y + 425))" "$WORK_DIR/want.bmp"
 
-    # shellcheck disable=SC2086  # the keys are words
-    keys_to "$main" $about_keys
+    read -r menu item <<<"$about_keys"
+    open_menu "$main" "$menu"
+    choose_item "$item"
     about=$(wait_for_dialog "$GAME_PID" "$main")
     [ "$(xdotool getwindowname "$about")" = "$about_caption" ] ||
         fail "$language: the About box is captioned '$(xdotool getwindowname "$about")'"
@@ -44,8 +42,9 @@ for row in "${rows[@]}"; do
     wait_until_gone "$about"
 
     for answer in "$no" "$yes"; do
-        # shellcheck disable=SC2086
-        keys_to "$main" $exit_keys
+        read -r menu item <<<"$exit_keys"
+        open_menu "$main" "$menu"
+        choose_item "$item"
         question=$(wait_for_dialog "$GAME_PID" "$main")
         [ "$(xdotool getwindowname "$question")" = "$exit_caption" ] ||
             fail "$language: the Exit question is captioned '$(xdotool getwindowname "$question")'"

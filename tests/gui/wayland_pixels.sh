@@ -16,14 +16,25 @@ in_xvfb "$@"
 extract_resource "$(dirname "$EXE")/../art/talvenor.pak" WhCursor "$WORK_DIR/WhCursor.bmp"
 convert "$WORK_DIR/WhCursor.bmp" -transparent '#FF00FF' "$WORK_DIR/cursor.png"
 
-UI=x11
-play_states "$WORK_DIR/x11"
-kill "$GAME_PID"
-wait_for_exit "$GAME_PID"
-
+# Plays the states on window system $1 into $WORK_DIR/$1 (the game started through the prefix
+# $2...), with files and games of its own, in a subshell beside the other window system's.
+play_on() {
+    UI=$1
+    shift
+    WORK_DIR=$WORK_DIR/$UI-work
+    mkdir -p "$WORK_DIR"
+    SHOT=
+    GAME_PIDS=()
+    trap 'for pid in "${GAME_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done' EXIT
+    play_states "${WORK_DIR%/*}/$UI" "$@"
+}
 start_sway 1024x768
-UI=wayland
-play_states "$WORK_DIR/wayland" env -u DISPLAY
+(play_on x11) &
+x11=$!
+(play_on wayland env -u DISPLAY) &
+wayland=$!
+wait "$x11" || fail "the game on X11 did not go through every state"
+wait "$wayland" || fail "the game on Wayland did not go through every state"
 
 errors=0
 for picture in "$WORK_DIR"/x11/*.png; do
@@ -46,5 +57,5 @@ for picture in "$WORK_DIR"/x11/*.png; do
     [ "$d" = 0 ] || errors=$((errors + 1))
 done
 ((errors == 0)) || fail "$errors states differ between X11 and Wayland (pictures in $WORK_DIR)"
-grep -i "mmap failed" "$GAME_LOG" && fail "the game's shared-memory buffers failed"
+grep -i "mmap failed" "$WORK_DIR"/wayland-work/game-*.log && fail "the game's shared-memory buffers failed"
 echo "PASS: every window of $(ls "$WORK_DIR"/x11/*.png | wc -l) states is the same picture on Wayland and X11"

@@ -13,7 +13,6 @@ source "$(dirname "$0")/lib/wayland.bash"
 source "$(dirname "$0")/lib/states.bash"
 in_xvfb "$@"
 
-extract_plain_tiles
 fit_line='does not fit the screen'"'"'s 1280 x 1024; shown at 1'
 
 # name, window system, output size, output scale, QT_SCALE_FACTOR (- for none), the ratio the
@@ -51,6 +50,14 @@ client_point() {
     ui_move $((x + $1 * $4 + $4 / 2)) $((y + $2 * $4 + $4 / 2))
 }
 
+# Whether the client area of $SHOT, sampled down to the surface (output scale $1, window ratio
+# $2), shows no piece on squares $3 and one on each of $4.
+surface_shows() {
+    client_pixels "$SHOT" "$WORK_DIR/device.png" "$1" "$2"
+    convert "$WORK_DIR/device.png" -sample '794x548!' "$WORK_DIR/surface.png"
+    CLIENT_X=0 CLIENT_Y=0 SHOT=$WORK_DIR/surface.png board_shows "$3" "$4"
+}
+
 reference=
 for row in "${rows[@]}"; do
     read -r name UI size scale factor ratio told <<<"$row"
@@ -66,11 +73,11 @@ for row in "${rows[@]}"; do
     d=$(ui_wait_for_dialog "$GAME_PID" "$MAIN")
     ui_keys "$d" Return
     ui_wait_until_gone "$d"
-    sleep 0.5
     if [ -z "$reference" ]; then
         read -r x y w h <<<"$(ui_geometry "$MAIN")"
         MENU_HEIGHT=$((h - 548))
     fi
+    wait_for_screen "$name: the start position" surface_shows "$scale" "$ratio" "$START_EMPTY" "$START_FULL"
     if [ "$told" = yes ]; then
         grep -q "$fit_line" "$GAME_LOG" || fail "$name: nothing said about the fit: $(cat "$GAME_LOG")"
     else
@@ -91,23 +98,14 @@ for row in "${rows[@]}"; do
 
     # White's king's pawn two squares on, dragged at device pixels.
     client_point 276 244 "$scale" "$ratio"
-    sleep 0.2
     ui_down
-    sleep 0.2
     for i in 1 2 3 4; do
         client_point $((276 + 24 * i)) 244 "$scale" "$ratio"
-        sleep 0.1
     done
     ui_up
-    sleep 1
+    wait_for_screen "$name: the pawn where it was dragged, none at home" surface_shows \
+        "$scale" "$ratio" 33 35
     ui_rest
-    sleep 0.3
-    ui_shoot "$WORK_DIR/screen.png"
-    client_pixels "$WORK_DIR/screen.png" "$WORK_DIR/moved.png" "$scale" "$ratio"
-    convert "$WORK_DIR/moved.png" -sample '794x548!' "$WORK_DIR/moved-down.png"
-    CLIENT_X=0 CLIENT_Y=0
-    (($(tile_difference 33 "$WORK_DIR/moved-down.png") <= 20)) || fail "$name: the pawn is still at home"
-    (($(tile_difference 35 "$WORK_DIR/moved-down.png") >= 150)) || fail "$name: no pawn where it was dragged"
 
     kill "$GAME_PID"
     wait_for_exit "$GAME_PID"

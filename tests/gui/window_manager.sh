@@ -9,11 +9,9 @@ source "$(dirname "$0")/lib/session.bash"
 in_xvfb "$@"
 
 start_window_manager
-extract_plain_tiles
 start_game
 main=$(wait_for_main_window "$GAME_PID")
 intro=$(wait_for_dialog "$GAME_PID" "$main")
-sleep 0.5
 
 # Centre of window $1 as "x y", from its outer geometry.
 window_centre() {
@@ -21,97 +19,128 @@ window_centre() {
     read -r x y w h <<<"$(window_geometry "$1")"
     echo "$((x + w / 2)) $((y + h / 2))"
 }
-locate_client "$main"
-read -r ix iy <<<"$(window_centre "$intro")"
-mx=$((CLIENT_X + 794 / 2))
-((ix >= mx - 4 && ix <= mx + 4)) || fail "start-up screen centred at x $ix, the main window at $mx"
-((iy > CLIENT_Y && iy < CLIENT_Y + 548)) || fail "start-up screen centred at y $iy, off the main window"
+# Whether the start-up screen is centred on the main window's client area (the window manager
+# places both once they are mapped).
+intro_centred() {
+    local ix iy mx
+    locate_client "$main"
+    read -r ix iy <<<"$(window_centre "$intro")"
+    mx=$((CLIENT_X + 794 / 2))
+    SEEN="the start-up screen centred at $ix, $iy, the client area at $mx from y $CLIENT_Y"
+    ((ix >= mx - 4 && ix <= mx + 4 && iy > CLIENT_Y && iy < CLIENT_Y + 548))
+}
+wait_until "the start-up screen centred on the main window" intro_centred
 keys_to "$intro" Return
 wait_until_gone "$intro"
+wait_for_start_position
 
 # The main window has a fixed size: nothing offers to maximize it.
 xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "the main window can be maximized"
 
+# Whether file $1, the structure events xev saw of a window, shows it taken off the screen
+# (minimized) and then shown again, and the window state Normal now.
+restored_after_minimize() {
+    local events
+    events=$(grep -oE '^(UnmapNotify|MapNotify)' "$1" | tr '\n' ' ')
+    SEEN="the events ${events:-none}, $(xprop -id "$2" WM_STATE | grep 'state:')"
+    [[ $events == *UnmapNotify*MapNotify* ]] && xprop -id "$2" WM_STATE | grep -q 'state: Normal'
+}
+
 # The About box belongs to the main window, asks for no minimize or maximize button, and a
-# minimize the window manager does anyway leaves nothing hidden.
-keys_to "$main" alt+a
-sleep 0.3
-xdotool key Return
+# minimize the window manager does anyway leaves nothing hidden: both windows are seen minimized
+# and then restored.
+open_menu "$main" a
+choose_item Return
 about=$(wait_for_dialog "$GAME_PID" "$main")
 xprop -id "$about" WM_TRANSIENT_FOR | grep -q "window id" || fail "the About box belongs to no window"
 read -r _ functions _ < <(xprop -id "$about" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
 (((functions & 0x18) == 0)) || fail "the About box asks for minimize or maximize ($functions)"
-xdotool windowminimize "$about"
-sleep 1
 for w in "$main" "$about"; do
-    xprop -id "$w" WM_STATE | grep -q 'state: Normal' || fail "window $w stays minimized"
+    xev -id "$w" -event structure -event property >"$WORK_DIR/events-$w" 2>/dev/null &
+    GAME_PIDS+=("$!")
+    # A property of the test's own set on the window shows once xev watches it.
+    watching() {
+        xprop -id "$1" -f _TALVENOR_TEST 8s -set _TALVENOR_TEST watched
+        grep -q PropertyNotify "$WORK_DIR/events-$1"
+    }
+    wait_until "xev to watch window $w" watching "$w"
+done
+xdotool windowminimize "$about"
+for w in "$main" "$about"; do
+    wait_until "window $w minimized and restored" restored_after_minimize "$WORK_DIR/events-$w" "$w"
 done
 keys_to "$about" Return
 wait_until_gone "$about"
 
-# Open "&Game" with a click, then move along the bar: the menus after "&Check" still open.
+# The popup of the menu bar open now, if any.
+open_popup() {
+    other_windows "$GAME_PID" "$main" | head -n1
+}
+# Whether the popup open now is another than $1 (none counts).
+popup_changed() {
+    local now
+    now=$(open_popup)
+    SEEN="popup ${now:-none} open"
+    [ "$now" != "$1" ]
+}
+
+# Open "&Game" with a click, then move along the bar, each move seen to change the open menu:
+# the menus after the grayed "&Check" still open.
 menu_y=$((CLIENT_Y - 10))
 xdotool mousemove $((CLIENT_X + 20)) "$menu_y" click 1
-sleep 0.4
-for x in 80 140 200 250 400 760; do
+wait_until "the Game menu open" dialog_shown "$GAME_PID" "$main"
+popup=$FOUND
+for x in 80 140 200 250; do
     xdotool mousemove $((CLIENT_X + x)) "$menu_y"
-    sleep 0.3
+    wait_until "the menu under x $x" popup_changed "$popup"
+    popup=$(open_popup)
 done
-popup=$(other_windows "$GAME_PID" "$main" | head -n1)
-[ -n "$popup" ] || fail "no menu open at the right end of the bar"
-read -r px _ <<<"$(window_centre "$popup")"
-((px > CLIENT_X + 600)) || fail "the open menu is at x $px, not the right-hand \"&About\""
+right_menu_open() {
+    local px
+    popup=$(open_popup)
+    [ -n "$popup" ] || { SEEN="no menu open"; return 1; }
+    read -r px _ <<<"$(window_centre "$popup")"
+    SEEN="the open menu at x $px"
+    ((px > CLIENT_X + 600))
+}
+xdotool mousemove $((CLIENT_X + 400)) "$menu_y" mousemove $((CLIENT_X + 760)) "$menu_y"
+wait_until "the right-hand \"&About\" menu open" right_menu_open
 xdotool key Escape
-sleep 0.3
+wait_until_gone "$popup"
 
-# Hold the pawn of square 1, open the "&Game" menu with the keyboard, close it, let go: the
-# pawn is back on its square with every square plain again, and can then be moved.
+# Hold the pawn of square 1, open the "&Game" menu with the keyboard, close it, let go: once the
+# game has handled all of it the pawn is back on its square with every square plain again, and
+# can then be moved. (The game handles input in the order it was made: the menu opens on a held
+# pawn.)
 read -r fx fy <<<"$(square_centre 1)"
-xdotool mousemove "$fx" "$fy"
-sleep 0.2
-xdotool mousedown 1
-sleep 0.2
-xdotool mousemove $((fx + 60)) "$fy"
-sleep 0.3
-xdotool key alt+g
-sleep 0.4
+xdotool mousemove "$fx" "$fy" mousedown 1 mousemove $((fx + 60)) "$fy"
+open_menu "$main" g
 xdotool key Escape
-sleep 0.3
-xdotool mousemove $((fx + 100)) $((fy + 30))
-sleep 0.2
-xdotool mouseup 1
-sleep 0.3
-xdotool mousemove 1000 750
-sleep 0.3
-import -window root "$WORK_DIR/cancelled.png"
-errors=0
-for square in 1 2 3 9 10 11; do
-    d=$(tile_difference "$square" "$WORK_DIR/cancelled.png")
-    if ((square == 1 || square == 9)); then
-        ((d >= 150)) || { echo "square $square shows no pawn ($d)"; errors=$((errors + 1)); }
-    else
-        ((d <= 20)) || { echo "square $square is not a plain tile ($d)"; errors=$((errors + 1)); }
-    fi
-done
-((errors == 0)) || fail "$errors squares wrong after the cancelled drag (see $WORK_DIR/cancelled.png)"
+wait_until_gone "$MENU_POPUP"
+xdotool mousemove $((fx + 100)) $((fy + 30)) mouseup 1
+handled_so_far "$main"
+rest_pointer
+wait_for_board "the pawn back on a2, every square plain" "2 3 10 11" "1 9"
 
-drag_square 1 3
-import -window root "$WORK_DIR/moved.png"
-(($(tile_difference 1 "$WORK_DIR/moved.png") <= 20)) || fail "the pawn did not leave square 1"
-(($(tile_difference 3 "$WORK_DIR/moved.png") >= 150)) || fail "the pawn did not reach square 3"
+shoot "$WORK_DIR/before.png"
+drag_move 1 3
+wait_for_answer 1 3 "$WORK_DIR/before.png"
 
 # Minimized, the first copy comes back un-minimized and in front when the game is started again.
 first=$GAME_PID
 xdotool windowminimize "$main"
-sleep 0.5
-xprop -id "$main" WM_STATE | grep -q 'state: Iconic' || fail "the main window did not minimize"
+iconic() {
+    SEEN=$(xprop -id "$main" WM_STATE | grep 'state:')
+    [[ $SEEN == *Iconic* ]]
+}
+wait_until "the main window minimized" iconic
 start_game
-wait_for_exit "$GAME_PID" 10
+wait_for_exit "$GAME_PID"
 ((EXIT_CODE == 0)) || fail "the second copy exited with $EXIT_CODE"
-deadline=$((SECONDS + 3))
-until xprop -id "$main" WM_STATE | grep -q 'state: Normal' && [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]; do
-    ((SECONDS < deadline)) || fail "the first window did not come back in front"
-    sleep 0.1
-done
+in_front() {
+    SEEN="$(xprop -id "$main" WM_STATE | grep 'state:'), active window $(xdotool getactivewindow 2>/dev/null)"
+    xprop -id "$main" WM_STATE | grep -q 'state: Normal' && [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]
+}
+wait_until "the first window back in front" in_front
 kill -0 "$first" || fail "the game ended"
 echo "PASS: dialogs centred and kept, every menu reachable, a drag cancelled by a menu, raised from minimized"

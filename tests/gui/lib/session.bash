@@ -56,6 +56,7 @@ rest_pointer() {
 end_session() {
     local pid
     for pid in "${GAME_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+    for pid in "${GAME_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
     for pid in "${X_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${X_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
     [ -n "${KEEP_SHOTS:-}" ] && cp -r "$WORK_DIR" "$KEEP_SHOTS"
@@ -184,12 +185,26 @@ window_gone() {
     ! xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1"
 }
 
-# Gives window $1 the keyboard and types the keys $2...
+# Gives window $1 the keyboard and types the keys $2...: under a window manager the window is
+# activated through it and the keys wait until it is the active window, which the manager will
+# not take the keyboard from again (as it might from a window only given the focus).
 keys_to() {
     local wid=$1
     shift
-    xdotool windowfocus --sync "$wid"
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        xdotool windowactivate "$wid" 2>/dev/null || true
+        wait_until "window $wid to be active" window_active "$wid"
+    else
+        xdotool windowfocus --sync "$wid"
+    fi
     xdotool key --delay 120 "$@"
+}
+
+window_active() {
+    local active
+    active=$(xdotool getactivewindow 2>/dev/null) || true
+    SEEN="window ${active:-none} active"
+    [ "$active" = "$1" ]
 }
 
 # Waits up to $2 seconds (WAIT_SECONDS) for process $1, a child of this shell, to end; sets
@@ -205,34 +220,33 @@ process_ended() {
     ! kill -0 "$1" 2>/dev/null
 }
 
-# A little-endian 32-bit number at byte offset $2 of file $1.
-u32_at() {
-    od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '
-}
-
-# $3 bytes from byte offset $2 of file $1.
-bytes_at() {
-    dd if="$1" iflag=skip_bytes,count_bytes skip="$2" count="$3" bs=65536 status=none
-}
-
 # Copies each resource named in $3... (any case) out of the art pack $1 into folder $2 as
-# <name>.bmp, in one pass over the pack.
+# <name>.bmp, in one pass over the pack: "TVPK", a 32-bit count, then per resource a 32-bit name
+# length, the name, a 32-bit size and the bytes (little-endian).
 extract_resources() {
-    local pack=$1 dir=$2 off=8 count n name size i want
+    local pack=$1 dir=$2 want
     shift 2
     [ "$(head -c 4 "$pack")" = "TVPK" ] || fail "$pack is not an art pack"
-    count=$(u32_at "$pack" 4)
-    for ((i = 0; i < count; i++)); do
-        n=$(u32_at "$pack" "$off")
-        name=$(bytes_at "$pack" $((off + 4)) "$n")
-        off=$((off + 4 + n))
-        size=$(u32_at "$pack" "$off")
-        off=$((off + 4))
-        for want in "$@"; do
-            [ "${name,,}" = "${want,,}" ] && bytes_at "$pack" "$off" "$size" >"$dir/$want.bmp"
-        done
-        off=$((off + size))
-    done
+    perl -e '
+        my ($pack, $dir, @want) = @ARGV;
+        my %want = map { lc($_) => $_ } @want;
+        open(my $in, "<:raw", $pack) or die "$pack: $!\n";
+        local $/;
+        my $all = <$in>;
+        my $count = unpack("V", substr($all, 4, 4));
+        my $off = 8;
+        for (1 .. $count) {
+            my $n = unpack("V", substr($all, $off, 4));
+            my $name = substr($all, $off + 4, $n);
+            my $size = unpack("V", substr($all, $off + 4 + $n, 4));
+            $off += 8 + $n;
+            if (my $as = $want{lc $name}) {
+                open(my $out, ">:raw", "$dir/$as.bmp") or die "$dir/$as.bmp: $!\n";
+                print $out substr($all, $off, $size);
+                close $out;
+            }
+            $off += $size;
+        }' "$pack" "$dir" "$@" || fail "cannot read the art pack $pack"
     for want in "$@"; do [ -s "$dir/$want.bmp" ] || fail "no resource $want in $pack"; done
 }
 
@@ -280,6 +294,14 @@ open_menu() {
 # gone (so that a window found next is what the item opened).
 choose_item() {
     xdotool key "$1"
+    wait_until_gone "$MENU_POPUP"
+}
+
+# Waits until the game has handled everything it was sent before (keys, clicks, what they
+# started): a menu of main window $1 opened now opens only after that; it is closed again.
+handled_so_far() {
+    open_menu "$1" g
+    xdotool key Escape Escape
     wait_until_gone "$MENU_POPUP"
 }
 
@@ -469,30 +491,11 @@ quick_drag() {
 }
 
 # Drags the piece on square $1 to square $2 (after locate_client) and waits until the board shows
-# the move made: $1 empty, a piece on $2. The pointer stays where it let go until then: the game
-# reads it there when it handles the last move of the drag.
+# the move made: $1 empty, a piece on $2 (while the piece is held its square is lit, so not
+# empty). The pointer stays where it let go until then: the game reads it there when it handles
+# the last move of the drag.
 drag_move() {
     quick_drag "$1" "$2"
     wait_for_board "the move $1-$2 on the board" "$1" "$2"
     rest_pointer
-}
-
-# Drags whatever stands on square $1 to square $2 in a few steps (after locate_client) and
-# waits out the half-second pause after a completed move.
-drag_square() {
-    local fx fy tx ty i
-    read -r fx fy <<<"$(square_centre "$1")"
-    read -r tx ty <<<"$(square_centre "$2")"
-    xdotool mousemove "$fx" "$fy"
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.2
-    for i in 1 2 3 4; do
-        xdotool mousemove $((fx + (tx - fx) * i / 4)) $((fy + (ty - fy) * i / 4))
-        sleep 0.1
-    done
-    xdotool mouseup 1
-    sleep 1  # the half-second pause after a completed move
-    xdotool mousemove 1000 750
-    sleep 0.3
 }

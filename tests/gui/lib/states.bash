@@ -24,7 +24,7 @@ ui_keys() {
         keys_to "$wid" "$@"
     else
         local key
-        for key in "$@"; do wl_input "key $key" "sleep 120"; done
+        for key in "$@"; do wl_input "key $key"; done
     fi
 }
 
@@ -33,7 +33,23 @@ ui_move() { if [ "$UI" = x11 ]; then xdotool mousemove "$1" "$2"; else wl_input 
 ui_down() { if [ "$UI" = x11 ]; then xdotool mousedown 1; else wl_input down; fi; }
 ui_up() { if [ "$UI" = x11 ]; then xdotool mouseup 1; else wl_input up; fi; }
 ui_rest() { if [ "$UI" = x11 ]; then ui_move "$REST_X" "$REST_Y"; else ui_move "$WL_REST_X" "$WL_REST_Y"; fi; }
-ui_shoot() { if [ "$UI" = x11 ]; then import -window root "$1"; else wl_shoot "$1"; fi; }
+ui_shoot() { shoot "$1"; }
+
+# Sets CLIENT_X and CLIENT_Y to the screen corner of main window $1's client area (its bottom
+# 548 rows), for the board's waits of session.bash.
+ui_locate_client() {
+    local x y w h
+    read -r x y w h <<<"$(ui_geometry "$1")"
+    CLIENT_X=$x
+    CLIENT_Y=$((y + h - 548))
+}
+
+# The geometry "WxH+X+Y" of window $1 on the screen.
+ui_region() {
+    local x y w h
+    read -r x y w h <<<"$(ui_geometry "$1")"
+    echo "${w}x$h+$x+$y"
+}
 
 # Keeps window $1's pixels as $STATES/$2.png (the screen read once the pointer rests).
 keep_window() {
@@ -51,22 +67,20 @@ state_square() {
     echo "$((x + 204 + 48 * ($1 % 8) + 24)) $((y + h - 548 + 28 + 48 * ($1 / 8) + 24))"
 }
 
-# Drags the piece on square $1 to square $2 of window $MAIN; with $3, keeps the window as state
-# $3 while the piece is held over its target.
+# Drags the piece on square $1 to square $2 of window $MAIN and waits until the board shows it
+# there, $1 empty; with $3, keeps the window as state $3 while the piece is held over its target
+# (once the picture holds still). With $4 "box", the drop opens a box, which the caller awaits.
 state_drag() {
     local fx fy tx ty i x y w h
     read -r fx fy <<<"$(state_square "$1" "$MAIN")"
     read -r tx ty <<<"$(state_square "$2" "$MAIN")"
     ui_move "$fx" "$fy"
-    sleep 0.2
     ui_down
-    sleep 0.2
     for i in 1 2 3 4; do
         ui_move $((fx + (tx - fx) * i / 4)) $((fy + (ty - fy) * i / 4))
-        sleep 0.1
     done
     if [ -n "${3:-}" ]; then
-        sleep 0.3
+        wait_for_still "$(ui_region "$MAIN")"
         keep_window "$MAIN" "$3"
         # Where the pointer is in the picture: a compositor that draws the cursor into the
         # screen shows the turn cursor there.
@@ -74,26 +88,68 @@ state_drag() {
         echo "$((tx - x)) $((ty - y))" >"$STATES/$3.pointer"
     fi
     ui_up
-    sleep 1  # the half-second pause after a completed move
+    [ "${4:-}" = box ] && return
+    ui_locate_client "$MAIN"
+    wait_for_board "the move $1-$2 on the board" "$1" "$2"
     ui_rest
-    sleep 0.3
 }
 
 # Opens what menu key $1 and item key $2 of the main window lead to: prints the dialog's id.
 state_menu() {
-    ui_keys "$MAIN" "alt+$1"
-    sleep 0.3
-    if [ "$UI" = x11 ]; then xdotool key "$2"; else wl_input "key $2"; fi
+    if [ "$UI" = x11 ]; then
+        open_menu "$MAIN" "$1" >&2
+        choose_item "$2" >&2
+    else
+        # sway's tree holds no popups: the menu is seen drawn over the window.
+        ui_shoot "$WORK_DIR/menu-closed.png"
+        wl_input "key alt+$1"
+        wait_for_screen "the menu of Alt+$1 drawn" region_changed "$WORK_DIR/menu-closed.png" \
+            "$(ui_region "$MAIN")" >&2
+        wl_input "key $2"
+    fi
     ui_wait_for_dialog "$GAME_PID" "$MAIN"
 }
 
-# Keeps dialog $1 as state $2, then closes it with key $3.
+# Whether region $2 of $SHOT differs from that of screenshot $1.
+region_changed() {
+    local d
+    d=$(compare -metric AE -extract "$2" "$1" "$SHOT" null: 2>&1 || true)
+    SEEN="region $2 differing in ${d%% *} pixels"
+    [ "${d%% *}" != 0 ]
+}
+
+# Whether the part of the main window that dialog picture $1 covered at region $2 no longer
+# shows it.
+dialog_gone_from() {
+    local d
+    convert "$SHOT" -crop "$2" +repage "$WORK_DIR/under-dialog.png"
+    d=$(compare -metric AE "$1" "$WORK_DIR/under-dialog.png" null: 2>&1 || true)
+    SEEN="the dialog's picture still there (${d%% *} pixels differ)"
+    [ "${d%% *}" != 0 ]
+}
+
+# Keeps dialog $1 as state $2 once it holds still, closes it with key $3, and waits until the
+# main window no longer shows it and holds still; with $4, also until the main window differs
+# from picture $4 (what the dialog's answer changes).
 state_dialog() {
-    sleep 0.4
+    local region
+    region=$(ui_region "$1")
+    wait_for_still "$region"
     keep_window "$1" "$2"
     ui_keys "$1" "$3"
     ui_wait_until_gone "$1"
-    sleep 0.4
+    wait_for_screen "the main window without dialog $2" dialog_gone_from "$STATES/$2.png" "$region"
+    [ -z "${4:-}" ] || wait_for_screen "the main window changed by $2" picture_changed "$4"
+    wait_for_still "$(ui_region "$MAIN")"
+}
+
+# Whether the main window in $SHOT differs from picture $1 of it.
+picture_changed() {
+    local d
+    convert "$SHOT" -crop "$(ui_region "$MAIN")" +repage "$WORK_DIR/main-now.png"
+    d=$(compare -metric AE "$1" "$WORK_DIR/main-now.png" null: 2>&1 || true)
+    SEEN="the main window as in $1"
+    [ "${d%% *}" != 0 ]
 }
 
 # Plays the states into folder $1 (the game started through the prefix $2...): the start-up
@@ -101,7 +157,7 @@ state_dialog() {
 # and its message box, the Hint and About boxes, a capture into the tray, a promotion box and
 # the promoted queen, the Custom Pieces box, every piece set, set-up mode.
 play_states() {
-    local d set
+    local d set last
     STATES=$1
     shift
     mkdir -p "$STATES"
@@ -110,6 +166,8 @@ play_states() {
     MAIN=$(ui_main_window "$GAME_PID")
     d=$(ui_wait_for_dialog "$GAME_PID" "$MAIN")
     state_dialog "$d" 01-start-up Return
+    ui_locate_client "$MAIN"
+    wait_for_start_position
     keep_window "$MAIN" 02-start-position
 
     d=$(state_menu g h)
@@ -141,20 +199,23 @@ play_states() {
     state_drag 14 13
     state_drag 53 54
     state_drag 13 12
-    state_drag 54 63
+    state_drag 54 63 "" box
     d=$(ui_wait_for_dialog "$GAME_PID" "$MAIN")
+    ui_rest
     state_dialog "$d" 11-promotion Return
     keep_window "$MAIN" 12-promoted
 
     d=$(state_menu p u)
     state_dialog "$d" 13-custom-pieces Escape
+    last=$STATES/12-promoted.png
     for set in a d i m y o c r e t; do
         d=$(state_menu p "$set")
-        state_dialog "$d" "14-set-$set-question" alt+y
+        state_dialog "$d" "14-set-$set-question" alt+y "$last"
         keep_window "$MAIN" "15-set-$set"
+        last=$STATES/15-set-$set.png
     done
     d=$(state_menu g s)
-    state_dialog "$d" 16-set-up-question alt+y
+    state_dialog "$d" 16-set-up-question alt+y "$last"
     keep_window "$MAIN" 17-set-up
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
 }

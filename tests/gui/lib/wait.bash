@@ -18,6 +18,8 @@
 #       takes 250): for a picture that cannot be known in advance. Leaves it in $SHOT.
 #   shoot FILE
 #       The screen into FILE, as wait_for_screen reads it.
+#   shows_picture GEOMETRY PICTURE
+#       A predicate: whether the part GEOMETRY of $SHOT is PICTURE, pixel for pixel.
 #
 # A PREDICATE reads $SHOT and says why it does not hold yet through SEEN:
 #   queen_shown() { local d; d=$(square_mismatch 7 "$SHOT"); SEEN="a8 differs in $d pixels"; ((d <= 20)); }
@@ -56,7 +58,9 @@ shoot() {
     if [ "${UI:-x11}" = wayland ]; then
         wl_shoot "$1"
     else
-        import -window root "$1" || fail "cannot read the screen of display $DISPLAY"
+        # Compressed little: five times faster to write than import's default.
+        import -window root -define png:compression-level=1 "$1" ||
+            fail "cannot read the screen of display $DISPLAY"
     fi
 }
 
@@ -74,6 +78,14 @@ wait_for_screen() {
     fi
     SHOT=${SHOT:-$WORK_DIR/shot.png}
     wait_until -t "$seconds" "$1" shot_then "${@:2}"
+}
+
+shows_picture() {
+    local d
+    convert "$SHOT" -crop "$1" +repage "$WORK_DIR/part.png"
+    d=$(compare -metric AE "$2" "$WORK_DIR/part.png" null: 2>&1 || true)
+    SEEN="$1 differing from $2 in ${d%% *} pixels (kept as $WORK_DIR/part.png)"
+    [ "${d%% *}" = 0 ]
 }
 
 # One try of wait_for_still: the region read again, compared with the last reading.
