@@ -6,11 +6,15 @@
 #include <QString>
 #include <QStringList>
 
-#include "drawings_land.h"
-#include "drawings_myth.h"
+#include "drawings_animals.h"
+#include "drawings_dinosaurs.h"
+#include "drawings_insects.h"
+#include "drawings_mythical1.h"
+#include "drawings_mythical2.h"
+#include "drawings_ocean1.h"
+#include "drawings_ocean2.h"
 #include "drawings_people.h"
 #include "drawings_reptiles.h"
-#include "drawings_sea.h"
 
 namespace artgen {
 
@@ -32,10 +36,10 @@ const std::vector<ArtSetDesign>& ArtSets() {
          "Anim",
          qRgb(196, 128, 40),
          {{{"Lion", {{"g:lion", 0, 0, 100, 100}}},
-           {"Tiger", {{"g:tiger-head", 0, 0, 100, 100}}},
+           {.name = "Tiger", .drawing = kTigerDrawing},
            {.name = "Rhinoceros", .drawing = kRhinocerosDrawing},
-           {"Bear", {{"g:bear-head", 0, 0, 100, 100}}},
-           {"Eagle", {{"g:eagle-head", 0, 0, 100, 100}}},
+           {.name = "Bear", .drawing = kBearDrawing},
+           {.name = "Eagle", .drawing = kEagleDrawing},
            {.name = "Wolf", .drawing = kWolfDrawing}}}},
         {"Dinosaurs",
          "Dino",
@@ -45,16 +49,14 @@ const std::vector<ArtSetDesign>& ArtSets() {
            {.name = "Triceratops", .drawing = kTriceratopsDrawing},
            {.name = "Stegosaurus", .drawing = kStegosaurusDrawing},
            {"Pteranodon", {{"g:pterodactylus", 0, 0, 100, 100}}},
-           {"Raptor", {{"g:velociraptor", 0, 0, 100, 100}}}}}},
+           {.name = "Raptor", .drawing = kRaptorDrawing}}}},
         {"Insects",
          "Inse",
          qRgb(200, 60, 40),
-         {{{"Tarantula", {{"g:spider-alt", 0, 0, 100, 100}}},
-           {"Black Widow",
-            {{"g:hanging-spider", 0, 0, 100, 100},
-             {"<path d='M40 58h20l-7 10 7 10h-20l7-10z'/>", 0, 0, 100, 100, Role::Mark}}},
+         {{{.name = "Tarantula", .drawing = kTarantulaDrawing},
+           {.name = "Black Widow", .drawing = kBlackWidowDrawing},
            {"Scorpion", {{"g:scorpion", 0, 0, 100, 100}}},
-           {"Praying Mantis", {{"g:praying-mantis", 0, 0, 100, 100}}},
+           {.name = "Praying Mantis", .drawing = kPrayingMantisDrawing},
            {.name = "Bee", .drawing = kBeeDrawing},
            {.name = "Beetle", .drawing = kBeetleDrawing}}}},
         {"Mythical 1",
@@ -65,39 +67,33 @@ const std::vector<ArtSetDesign>& ArtSets() {
            {.name = "Chimera", .drawing = kChimeraDrawing},
            {"Griffin", {{"g:griffin-symbol", 0, 0, 100, 100}}},
            {.name = "Wyvern", .drawing = kWyvernDrawing},
-           {"Skeleton", {{"g:skeleton", 0, 0, 100, 100}}}}}},
+           {.name = "Skeleton", .drawing = kSkeletonDrawing}}}},
         {"Mythical 2",
          "Myt2",
          qRgb(220, 90, 30),
          {{{.name = "Phoenix", .drawing = kPhoenixDrawing},
            {.name = "Harpy", .drawing = kHarpyDrawing},
            {.name = "Hydra", .drawing = kHydraDrawing},
-           {"Ghost", {{"g:ghost", 0, 0, 100, 100}}},
+           {.name = "Ghost", .drawing = kGhostDrawing},
            {.name = "Gargoyle", .drawing = kGargoyleDrawing},
            {.name = "Zombie", .drawing = kZombieDrawing}}}},
         {"Ocean 1",
          "Oce1",
          qRgb(40, 130, 200),
-         {{{"Walrus", {{"g:walrus-head", 0, 0, 100, 100}}},
+         {{{.name = "Walrus", .drawing = kWalrusDrawing},
            {"Octopus", {{"g:octopus", 0, 0, 100, 100}}},
            {"Shark", {{"g:shark-jaws", 0, 0, 100, 100}}},
            {.name = "Eel", .drawing = kEelDrawing},
-           {"Ray", {{"g:manta-ray", 0, 0, 100, 100}}},
-           {"Jellyfish", {{"g:jellyfish", 0, 0, 100, 100}}}}}},
+           {.name = "Ray", .drawing = kRayDrawing},
+           {.name = "Jellyfish", .drawing = kJellyfishDrawing}}}},
         {"Ocean 2",
          "Oce2",
          qRgb(30, 160, 150),
          {{{.name = "Whale", .drawing = kWhaleDrawing},
-           {"Horseshoe Crab",
-            {{"<path fill-rule='evenodd' d='M50 2C18 2 2 22 2 44v14l14-8 16-3 18 4 18-4 16 3 14 "
-              "8V44C98 22 82 2 50 2zM45 10h10v36H45zM26 20l9 26h-6l-9-24zM74 20l-9 26h6l9-24zM26 "
-              "50h48l-4 8 8 2-8 4 4 6-10 6H36l-10-6 4-6-8-4 8-2zM47 76h6l-2 24h-2z'/>",
-              0, 0, 100, 140}},
-            1.0,
-            false},
+           {.name = "Horseshoe Crab", .drawing = kHorseshoeCrabDrawing},
            {.name = "Crab", .drawing = kCrabDrawing},
            {"Starfish", {{"g:sea-star", 0, 0, 100, 100}}},
-           {"Sea Horse", {{"g:seahorse", 0, 0, 100, 100}}},
+           {.name = "Sea Horse", .drawing = kSeaHorseDrawing},
            {.name = "Lobster", .drawing = kLobsterDrawing}}}},
         {"Realistic",
          "Real",
@@ -107,7 +103,7 @@ const std::vector<ArtSetDesign>& ArtSets() {
            {.name = "Archer on Tower", .drawing = kArcherOnTowerDrawing},
            {.name = "Human Bishop", .drawing = kHumanBishopDrawing},
            {"Human Knight", {{"g:black-knight-helm", 0, 0, 100, 100}}},
-           {"Foot Soldier", {{"g:swordman", 0, 0, 100, 100}}}}}},
+           {.name = "Foot Soldier", .drawing = kFootSoldierDrawing}}}},
         {"Reptiles",
          "Rept",
          qRgb(120, 160, 40),
@@ -116,7 +112,7 @@ const std::vector<ArtSetDesign>& ArtSets() {
            {.name = "Python", .drawing = kPythonDrawing},
            {.name = "Alligator", .drawing = kAlligatorDrawing},
            {"Frog", {{"g:frog", 0, 0, 100, 100}}},
-           {"Tortoise", {{"g:tortoise", 0, 0, 100, 100}}}}}},
+           {.name = "Tortoise", .drawing = kTortoiseDrawing}}}},
         {"Traditional",
          "",
          qRgb(150, 120, 80),

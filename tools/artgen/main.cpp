@@ -19,6 +19,7 @@
 #include "pixel_figure.h"
 #include "platform/translation.h"
 #include "scenery.h"
+#include "side_legibility.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
          "Write the characters here, one a line: set, kind, name and the image and mask "
          "names of White and Black, tab separated.",
          "file"});
+    parser.addOption({"sides",
+                      "Write how plainly each piece's body tells its side here, with the floor.",
+                      "file"});
     parser.addOption(
         {"preview", "Draw the listed icons (comma separated) large into a PNG.", "refs"});
     parser.addOption({"desktop-icons", "Also write the desktop's theme icons here.", "dir"});
@@ -110,26 +114,37 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    artgen::PackWriter pack;
-    std::map<QString, QImage> byName;
-    for (const auto& [name, image] : all) {
-        pack.AddBitmap(name, image);
-        byName[name.toLower()] = image;
-    }
-    if (!pack.Write(outDir + "/talvenor.pak")) {
-        std::fprintf(stderr, "artgen: cannot write %s/talvenor.pak\n", qPrintable(outDir));
-        return 1;
-    }
-
     if (parser.isSet("dump")) {
         const QString dir = parser.value("dump");
         QDir().mkpath(dir);
         for (const auto& [name, image] : all) image.save(dir + "/" + name + ".png");
     }
+    std::map<QString, QImage> byName;
+    for (const auto& [name, image] : all) byName[name.toLower()] = image;
     const artgen::ArtLookup lookup = [&](const QString& name) {
         const auto it = byName.find(name.toLower());
         return it == byName.end() ? QImage() : it->second;
     };
+    const std::vector<artgen::SideFigure> sides = artgen::SideFigures(lookup);
+    if (parser.isSet("sides")) {
+        QFile file(parser.value("sides"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+        file.write(artgen::SideReport(sides).toUtf8());
+    }
+    const QStringList faint = artgen::SideProblems(sides);
+    if (!faint.isEmpty()) {
+        std::fprintf(stderr, "artgen: pieces whose body does not tell their side: %s\n",
+                     qPrintable(faint.join("; ")));
+        return 1;
+    }
+
+    artgen::PackWriter pack;
+    for (const auto& [name, image] : all) pack.AddBitmap(name, image);
+    if (!pack.Write(outDir + "/talvenor.pak")) {
+        std::fprintf(stderr, "artgen: cannot write %s/talvenor.pak\n", qPrintable(outDir));
+        return 1;
+    }
+
     if (parser.isSet("sheet")) {
         const QString sheet = parser.value("sheet");
         const QFileInfo info(sheet);
