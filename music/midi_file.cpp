@@ -231,4 +231,40 @@ void FreeMidiSong(MidiSong* pSong) {
     *pSong = MidiSong{};
 }
 
+bool SongSetsController(const MidiSong& song, uint8_t nController) {
+    for (int i = 0; i < song.nTracks; ++i) {
+        const MidiTrack& t = song.pTracks[i];
+        const uint8_t* p = t.pData.get();
+        const uint8_t* const pEnd = t.End();
+        uint8_t nStatus = 0;
+        uint32_t nValue = 0;
+        while (ReadVarLen(p, pEnd, nValue) && p < pEnd) {
+            const uint8_t b = *p++;
+            if (b == kMetaEvent) {
+                if (p == pEnd || *p == kMetaEndOfTrack) break;
+                const uint8_t nType = *p++;
+                if (!ReadMetaLength(p, pEnd, nType, nValue) || nValue > uint32_t(pEnd - p)) break;
+                p += nValue;
+                continue;
+            }
+            if (b >= kSysEx) {
+                if (!ReadVarLen(p, pEnd, nValue) || nValue > uint32_t(pEnd - p)) break;
+                p += nValue;
+                continue;
+            }
+            if (b & 0x80) {
+                nStatus = b;
+                if (p == pEnd) break;
+                ++p;
+            }
+            const uint8_t nData1 = p[-1];
+            if (HasOneDataByte(nStatus)) continue;
+            if (p == pEnd) break;
+            const uint8_t nData2 = *p++;
+            if ((nStatus & 0xF0) == 0xB0 && nData1 == nController && nData2 > 0) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace talvenor

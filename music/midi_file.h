@@ -57,6 +57,9 @@ constexpr bool HasOneDataByte(uint8_t nStatus) {
     return (nStatus & 0xF0) == 0xC0 || (nStatus & 0xF0) == 0xD0;
 }
 
+// Whether any track of the song sets controller nController above 0 (on any channel).
+bool SongSetsController(const MidiSong& song, uint8_t nController);
+
 // ---- loading ----------------------------------------------------------------------------------
 // The largest file loaded: a hundred times a long orchestral song, and small enough to be read
 // and checked in a few milliseconds. It bounds the memory a song takes.

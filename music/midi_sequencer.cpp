@@ -21,6 +21,7 @@ constexpr uint8_t kProgramChange = 0xC0;
 constexpr uint8_t kControlChange = 0xB0;
 constexpr uint8_t kSustainPedal = 64;
 constexpr uint8_t kAllNotesOff = 123;
+constexpr uint8_t kReverbSend = 91, kChorusSend = 93;
 constexpr float kMicrosecondsPerMillisecond = 1000.0f;
 // How long the static destructor waits for a lock another thread holds at exit.
 constexpr std::chrono::milliseconds kExitLockWait{100};
@@ -141,6 +142,9 @@ void MidiSequencer::PlayFileLocked(const char* pszPath, std::unique_lock<Sequenc
     if (pszPath != nullptr) pszFile = pszPath;
     StopLocked(lock, bFromTimer);
     if (!bLoaded) song = std::move(fresh);  // the song replaced is released here
+    // Effects the song sends to from its start are worked from its first sample.
+    MidiOutUseEffects(hMidiOut, SongSetsController(song, kReverbSend),
+                      SongSetsController(song, kChorusSend));
     fSpeed = 1.0f;
     TimeCaps caps;
     TimeGetDevCaps(&caps);

@@ -24,6 +24,8 @@ struct MidiOutDevice {
     std::shared_ptr<PacedSynth> paced;  // renders pSynth and keeps its clock
     SynthOutput* pOutput = nullptr;     // the heard synthesizer's open sound output
     bool bOutputOpen = false;           // the recorder's, which records only changes
+    bool bReverb = false;               // the synthesizer's reverb is worked
+    bool bChorus = false;               // and its chorus
 };
 
 namespace {
@@ -37,6 +39,8 @@ constexpr size_t kErrorSize = 512;
 // FluidSynth reads samples on an OpenMP pool of one thread per core, which then stays, idle, for
 // the life of the program; the few instruments a song uses are read in milliseconds on one.
 constexpr int kSynthLoadThreads = 1;
+constexpr int kReverbSend = 91, kChorusSend = 93;  // the General MIDI send controllers
+constexpr int kMaxVoices = 256;                    // FluidSynth's default polyphony
 
 char szError[kErrorSize];  // why the last open failed (UI thread only)
 
@@ -63,6 +67,27 @@ void Record(MidiOutCall::Kind kind, uint32_t nMsg = 0) {
         hook = r.hook;
     }
     if (hook != nullptr) hook(kind);
+}
+
+void TurnEffectsOn(MidiOutDevice* d, bool bReverb, bool bChorus) {
+    if (bReverb && !d->bReverb) d->bReverb = Synth()->reverbOn(d->pSynth, -1, 1) == FLUID_OK;
+    if (bChorus && !d->bChorus) d->bChorus = Synth()->chorusOn(d->pSynth, -1, 1) == FLUID_OK;
+}
+
+// After message nMsg: an effect is worked from the block in which something is first sent to it.
+void WakeEffects(MidiOutDevice* d, uint32_t nMsg) {
+    const uint32_t nKind = nMsg & 0xF0, nData1 = (nMsg >> 8) & 0x7F, nData2 = (nMsg >> 16) & 0x7F;
+    if (nKind == 0xB0 && nData2 > 0) TurnEffectsOn(d, nData1 == kReverbSend, nData1 == kChorusSend);
+    if (nKind != 0x90 || nData2 == 0) return;
+    // The instrument's own sends are its voices' generators; its modulators of them follow the
+    // send controllers (looked at above), as in the General MIDI soundfonts.
+    fluid_voice_t* aVoices[kMaxVoices] = {};
+    Synth()->getVoicelist(d->pSynth, aVoices, kMaxVoices, -1);
+    for (fluid_voice_t* v : aVoices) {
+        if (v == nullptr) break;
+        TurnEffectsOn(d, Synth()->voiceGen(v, GEN_REVERBSEND) > 0,
+                      Synth()->voiceGen(v, GEN_CHORUSSEND) > 0);
+    }
 }
 
 bool LoadSoundfont(fluid_synth_t* pSynth) {
@@ -107,6 +132,8 @@ Hmidiout OpenSynth(uint32_t uDeviceId) {
     // The samples of an instrument are read when a channel first chooses it, and let go when no
     // channel has it any more: only the song's own instruments take memory.
     Synth()->settingsSetint(d->pSettings, "synth.dynamic-sample-loading", 1);
+    Synth()->settingsSetint(d->pSettings, "synth.reverb.active", 0);  // until something is sent
+    Synth()->settingsSetint(d->pSettings, "synth.chorus.active", 0);
     Synth()->settingsSetint(d->pSettings, "audio.period-size", kAudioPeriodFrames);
     Synth()->settingsSetint(d->pSettings, "audio.periods", kAudioPeriods);
     if (Synth()->ompSetNumThreads != nullptr) Synth()->ompSetNumThreads(kSynthLoadThreads);
@@ -162,8 +189,15 @@ void MidiOutReset(Hmidiout h) {
 
 void MidiOutShortMsg(Hmidiout h, uint32_t nMsg) {
     if (h == nullptr) return;
-    if (h->pSynth != nullptr) PlayOnSynth(h->pSynth, nMsg);
+    if (h->pSynth != nullptr) {
+        PlayOnSynth(h->pSynth, nMsg);
+        if (!h->bReverb || !h->bChorus) WakeEffects(h, nMsg);
+    }
     if (h->uDeviceId == kMidiDeviceRecorder) Record(MidiOutCall::kShortMsg, nMsg);
+}
+
+void MidiOutUseEffects(Hmidiout h, bool bReverb, bool bChorus) {
+    if (h != nullptr && h->pSynth != nullptr) TurnEffectsOn(h, bReverb, bChorus);
 }
 
 void MidiOutClose(Hmidiout h) {

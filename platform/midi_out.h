@@ -42,6 +42,11 @@ void MidiOutReset(Hmidiout h);
 void MidiOutShortMsg(Hmidiout h, uint32_t nMsg);
 // Closes the device (its sound stops).
 void MidiOutClose(Hmidiout h);
+// Works the synthesizer's reverb and chorus from now on where asked (the song sets their send
+// controllers). Both are off when the device opens, since their work costs where nothing is sent
+// to them; each comes on by itself when a send controller is set above 0 or a voice starts with
+// a send of its instrument's, and stays on while the device is open.
+void MidiOutUseEffects(Hmidiout h, bool bReverb, bool bChorus);
 // Offline device: renders nFrames of interleaved stereo samples into pStereo, running its clock
 // (below) as the frames pass; false on any other device.
 bool MidiOutRender(Hmidiout h, float* pStereo, int nFrames);

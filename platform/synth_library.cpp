@@ -88,6 +88,10 @@ bool FindAll(void* fs, const char* f, void* sdl, const char* s, SynthLibrary& l,
            Find(fs, f, "fluid_synth_pitch_bend", l.pitchBend, e) &&
            Find(fs, f, "fluid_synth_system_reset", l.systemReset, e) &&
            Find(fs, f, "fluid_synth_write_float", l.writeFloat, e) &&
+           Find(fs, f, "fluid_synth_reverb_on", l.reverbOn, e) &&
+           Find(fs, f, "fluid_synth_chorus_on", l.chorusOn, e) &&
+           Find(fs, f, "fluid_synth_get_voicelist", l.getVoicelist, e) &&
+           Find(fs, f, "fluid_voice_gen_get", l.voiceGen, e) &&
            Find(sdl, s, "SDL_InitSubSystem", l.sdlInitSubSystem, e) &&
            Find(sdl, s, "SDL_SetHint", l.sdlSetHint, e) &&
            Find(sdl, s, "SDL_QuitSubSystem", l.sdlQuitSubSystem, e) &&

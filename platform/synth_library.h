@@ -38,6 +38,10 @@ struct SynthLibrary {
     decltype(&fluid_synth_pitch_bend) pitchBend;
     decltype(&fluid_synth_system_reset) systemReset;
     decltype(&fluid_synth_write_float) writeFloat;
+    decltype(&fluid_synth_reverb_on) reverbOn;
+    decltype(&fluid_synth_chorus_on) chorusOn;
+    decltype(&fluid_synth_get_voicelist) getVoicelist;
+    decltype(&fluid_voice_gen_get) voiceGen;
     decltype(&SDL_SetHint) sdlSetHint;
     decltype(&SDL_InitSubSystem) sdlInitSubSystem;
     decltype(&SDL_QuitSubSystem) sdlQuitSubSystem;

@@ -14,9 +14,10 @@
 
 namespace talvenor {
 
-// Frames the output asks for at a time (23 ms): few wake-ups a second, and no effect on timing,
-// which the clock keeps to the synthesizer's own blocks of 64 frames.
-constexpr int kAudioPeriodFrames = 1024;
+// Frames the output asks for at a time (93 ms, which is how much later than its moment a note is
+// heard): about ten wake-ups a second, and no effect on the notes' timing, which the clock keeps
+// to the synthesizer's own blocks of 64 frames.
+constexpr int kAudioPeriodFrames = 4096;
 constexpr int kAudioPeriods = 2;  // the buffer ALSA keeps, in periods
 // How long a close waits for the output to be gone before leaving it to finish alone, and an
 // open for the last close to have finished.
