@@ -8,7 +8,9 @@ namespace talvenor {
 
 const Font hDialogFont{"Arial Bold", -13, true};
 
-void Sprite::GetRect(Rect& r) const { SetRect(r, x, y, x + nWidth, y + nHeight); }
+void Sprite::GetRect(Rect& r) const {
+    SetRect(r, x, y, x + nWidth, y + nHeight);
+}
 
 bool Sprite::SetBitmaps(const Bitmap* mask, const Bitmap* image) {
     if (mask == nullptr || image == nullptr || mask->Empty() || image->Empty()) return false;
@@ -56,7 +58,9 @@ bool Sprite::MoveTo(Dc& dc, int32_t nx, int32_t ny) {
     Blit(*hbmSave, 0, 0, nWidth, nHeight, offscreen, nx - u.left, ny - u.top, Rop::Copy);
     Blit(offscreen, nx - u.left, ny - u.top, nWidth, nHeight, *hbmMask, 0, 0, Rop::And);
     Blit(offscreen, nx - u.left, ny - u.top, nWidth, nHeight, *hbmImage, 0, 0, Rop::Invert);
-    BitBlt(dc, u.left, u.top, u.Width(), u.Height(), offscreen, 0, 0, Rop::Copy);
+    // Only the old and the new place change; the rest of the block goes back as it was.
+    const Rect changed[] = {rcOld, rcNew};
+    BitBlt(dc, u.left, u.top, u.Width(), u.Height(), offscreen, 0, 0, Rop::Copy, changed, 2);
     x = nx;
     y = ny;
     return true;

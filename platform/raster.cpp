@@ -3,6 +3,7 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace talvenor {
 
@@ -10,7 +11,9 @@ void SetRect(Rect& r, int32_t left, int32_t top, int32_t right, int32_t bottom) 
     r = Rect{left, top, right, bottom};
 }
 
-bool IsRectEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsRectEmpty(const Rect& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 bool UnionRect(Rect& dst, const Rect& a, const Rect& b) {
     if (IsRectEmpty(a) && IsRectEmpty(b)) {
@@ -82,8 +85,56 @@ Rect Blit(Bitmap& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Bitmap&
     return Rect{x + x0, y + y0, x + x1, y + y1};
 }
 
+namespace {
+
+int64_t Area(const Rect& r) {
+    return IsRectEmpty(r) ? 0 : int64_t(r.Width()) * r.Height();
+}
+
+}  // namespace
+
+void ChangedRects::Add(const Rect& rAdded) {
+    Rect r = rAdded;
+    if (IsRectEmpty(r)) return;
+    // Merged with every rectangle it costs nothing to merge with, the union tried again.
+    for (int i = 0; i < nRects;) {
+        Rect u;
+        UnionRect(u, aRects[i], r);
+        if (Area(u) > Area(aRects[i]) + Area(r)) {
+            ++i;
+            continue;
+        }
+        r = u;
+        aRects[i] = aRects[--nRects];
+        i = 0;
+    }
+    if (nRects < kMax) {
+        aRects[nRects++] = r;
+        return;
+    }
+    int nBest = 0;
+    int64_t nLeast = INT64_MAX;
+    for (int i = 0; i < nRects; ++i) {
+        Rect u;
+        UnionRect(u, aRects[i], r);
+        if (Area(u) - Area(aRects[i]) < nLeast) {
+            nLeast = Area(u) - Area(aRects[i]);
+            nBest = i;
+        }
+    }
+    UnionRect(aRects[nBest], aRects[nBest], r);
+}
+
 void Dc::MarkDirty(const Rect& r) {
+    MarkDirty(r, &r, 1);
+}
+
+void Dc::MarkDirty(const Rect& r, const Rect* pInside, int nInside) {
     UnionRect(rcDirty, rcDirty, r);
+    for (int i = 0; i < nInside; ++i) {
+        Rect c;
+        if (IntersectRect(c, r, pInside[i])) changed.Add(c);
+    }
     ++nBlits;
 }
 
@@ -91,6 +142,13 @@ bool BitBlt(Dc& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Bitmap& s
             int32_t sy, Rop rop) {
     if (dst.Target() == nullptr) return false;
     dst.MarkDirty(Blit(*dst.Target(), x, y, w, h, src, sx, sy, rop));
+    return true;
+}
+
+bool BitBlt(Dc& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Bitmap& src, int32_t sx,
+            int32_t sy, Rop rop, const Rect* pChanged, int nChanged) {
+    if (dst.Target() == nullptr) return false;
+    dst.MarkDirty(Blit(*dst.Target(), x, y, w, h, src, sx, sy, rop), pChanged, nChanged);
     return true;
 }
 
@@ -106,7 +164,8 @@ bool FillRect(Dc& dc, const Rect& r, uint32_t color) {
     if (pTarget == nullptr) return false;
     Rect rc;
     if (!IntersectRect(rc, r, Rect{0, 0, pTarget->Width(), pTarget->Height()})) return true;
-    for (int32_t y = rc.top; y < rc.bottom; ++y) std::fill(pTarget->Row(y) + rc.left, pTarget->Row(y) + rc.right, color);
+    for (int32_t y = rc.top; y < rc.bottom; ++y)
+        std::fill(pTarget->Row(y) + rc.left, pTarget->Row(y) + rc.right, color);
     dc.MarkDirty(rc);
     return true;
 }

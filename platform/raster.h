@@ -36,7 +36,7 @@ bool PtInRect(const Rect& r, int32_t x, int32_t y);
 
 // Owned pixels, one 0x00RRGGBB word each, rows top to bottom.
 class Bitmap {
-public:
+  public:
     Bitmap() = default;
     Bitmap(int32_t width, int32_t height, uint32_t fill = 0);
 
@@ -51,7 +51,7 @@ public:
     const uint32_t* Data() const { return aPixels.data(); }
     bool operator==(const Bitmap&) const = default;
 
-private:
+  private:
     int32_t nWidth = 0;
     int32_t nHeight = 0;
     std::vector<uint32_t> aPixels;
@@ -67,29 +67,57 @@ enum class Rop { Copy, And, Invert };
 Rect Blit(Bitmap& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Bitmap& src, int32_t sx,
           int32_t sy, Rop rop);
 
+// A few rectangles that together hold every pixel changed: a rectangle added is merged with one
+// held when their union is no larger than the two, else kept beside them; past kMax the one
+// whose union with it grows least takes it in.
+class ChangedRects {
+  public:
+    static constexpr int kMax = 4;
+    // Adds r (an empty one changes nothing).
+    void Add(const Rect& r);
+    const Rect* begin() const { return aRects; }
+    const Rect* end() const { return aRects + nRects; }
+    bool Empty() const { return nRects == 0; }
+    void Clear() { nRects = 0; }
+
+  private:
+    Rect aRects[kMax];
+    int nRects = 0;
+};
+
 // A drawing target: a bitmap plus the rectangle drawn on since the context was made.
 class Dc {
-public:
+  public:
     explicit Dc(Bitmap* pTarget) : pTarget(pTarget) {}
     Dc(const Dc&) = delete;
     Dc& operator=(const Dc&) = delete;
 
     Bitmap* Target() const { return pTarget; }
     const Rect& Dirty() const { return rcDirty; }
+    // Where the pixels drawn may differ from what they were: the dirty rectangle less what a
+    // blit wrote back as it was.
+    const ChangedRects& Changed() const { return changed; }
     // Blits made onto this context so far.
     int BlitCount() const { return nBlits; }
-    // Adds r to the dirty rectangle and counts one blit.
+    // Adds r to the dirty rectangle and to the changed ones, and counts one blit.
     void MarkDirty(const Rect& r);
+    // The same, but only the parts of r inside the rectangles `inside` may have changed.
+    void MarkDirty(const Rect& r, const Rect* pInside, int nInside);
 
-private:
+  private:
     Bitmap* pTarget;
     Rect rcDirty;
+    ChangedRects changed;
     int nBlits = 0;
 };
 
 // Blits src onto the context's bitmap and marks the written area dirty; false without a target.
 bool BitBlt(Dc& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Bitmap& src, int32_t sx,
             int32_t sy, Rop rop);
+// The same for a block that changes the target only inside the nChanged rectangles pChanged
+// (the rest of it is copied back as it was).
+bool BitBlt(Dc& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Bitmap& src, int32_t sx,
+            int32_t sy, Rop rop, const Rect* pChanged, int nChanged);
 // Copies a block of the context's bitmap into dst; false without a target.
 bool BitBlt(Bitmap& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Dc& src, int32_t sx,
             int32_t sy);

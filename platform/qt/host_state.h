@@ -62,6 +62,9 @@ struct HostState {
         intptr_t lParam;
     };
     std::optional<PendingMove> pendingMove;
+    // The move delivered when the pointer was last asked about (motion hints): the answer tells
+    // where the pointer went on to without another event.
+    std::optional<PendingMove> asked;
     QTimer* pMoveTimer = nullptr;
     std::chrono::steady_clock::time_point tLastMove;
 
@@ -87,7 +90,8 @@ QPoint ClampToClient(QPoint p);
 // A mouse move for hwnd: delivered now when a display frame has passed since the last one, else
 // at the end of the frame, replaced meanwhile by any later move.
 void QueueMove(Hwnd hwnd, uintptr_t wParam, intptr_t lParam);
-// Hands the waiting mouse move, if any, to its window procedure.
+// Hands the waiting mouse move, if any, to its window procedure; with none, the position the
+// last pointer ask answered when it differs from the move delivered then.
 void DeliverMove();
 // Makes the frame timer that QueueMove waits on: call once the QApplication exists.
 void InstallMoveTimer();

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <memory>
 
@@ -61,6 +62,11 @@ class HostClient : public QWidget {
     }
 
   protected:
+    bool event(QEvent* e) override {
+        // Another screen may have another device pixel ratio.
+        if (e->type() == QEvent::ScreenChangeInternal && hwnd->pX11) hwnd->pX11->RatioChanged();
+        return QWidget::event(e);
+    }
     void paintEvent(QPaintEvent* e) override {
         const qreal ratio = devicePixelRatio();
         if (qt::X11Window* pX11 = Output()) {
@@ -157,15 +163,24 @@ X11Window* X11Of(Hwnd hwnd) {
 }
 
 void FlushDirty(Hwnd hwnd, const Rect& r) {
-    if (hwnd == nullptr || hwnd->client.isNull() || IsRectEmpty(r)) return;
+    ChangedRects rects;
+    rects.Add(r);
+    FlushDirty(hwnd, rects);
+}
+
+void FlushDirty(Hwnd hwnd, const ChangedRects& rects) {
+    if (hwnd == nullptr || hwnd->client.isNull() || rects.Empty()) return;
     if (hwnd->bPainting) return;  // the paint under way shows it
-    const QRect rect(r.left, r.top, r.Width(), r.Height());
+    auto toQRect = [](const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); };
     if (X11Window* pX11 = X11Of(hwnd)) {
-        pX11->Put(hwnd->surface, rect);
+        for (const Rect& r : rects) pX11->Put(hwnd->surface, toQRect(r));
         return;
     }
+    const qreal ratio = hwnd->client->devicePixelRatio();
+    QRegion region;
+    for (const Rect& r : rects) region += WithSeamMargin(toQRect(r), ratio);
     hwnd->bBlitOnly = true;
-    hwnd->client->repaint(WithSeamMargin(rect, hwnd->client->devicePixelRatio()));
+    hwnd->client->repaint(region);
     hwnd->bBlitOnly = false;
 }
 
@@ -243,6 +258,7 @@ void DestroyWindow(Hwnd hwnd) {
         s.hShownCursor = nullptr;
     }
     if (s.pendingMove && s.pendingMove->hwnd == hwnd) s.pendingMove.reset();
+    if (s.asked && s.asked->hwnd == hwnd) s.asked.reset();
     hwnd->pX11.reset();
     qt::ForgetWindow(hwnd);
     if (!hwnd->frame.isNull()) hwnd->frame->deleteLater();
@@ -258,11 +274,11 @@ WindowDc::WindowDc(Hwnd hwnd) : hwnd(hwnd), dc(hwnd != nullptr ? &hwnd->surface 
 
 WindowDc::~WindowDc() {
     if (hwnd == nullptr) return;
-    UnionRect(hwnd->rcUnshown, hwnd->rcUnshown, dc.Dirty());
+    for (const Rect& r : dc.Changed()) hwnd->unshown.Add(r);
     if (--hwnd->nOpenDcs > 0) return;
-    const Rect r = hwnd->rcUnshown;
-    hwnd->rcUnshown = Rect{};
-    qt::FlushDirty(hwnd, r);
+    const ChangedRects rects = hwnd->unshown;
+    hwnd->unshown.Clear();
+    qt::FlushDirty(hwnd, rects);
 }
 
 }  // namespace talvenor

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Qt host's mouse input: moves coalesced to one a display frame (with the pointer asked
-// where the X server only hinted at a move), capture, confinement and a lost mouse.
+// The Qt host's mouse input: moves coalesced to one a display frame (with the pointer asked about,
+// unwaited, where the X server only hints at moves), capture, confinement and a lost mouse.
 #include <QRect>
 #include <QTimer>
 #include <algorithm>
@@ -19,25 +19,48 @@ constexpr auto kFrame = std::chrono::milliseconds(16);
 
 }  // namespace
 
-// With motion hints the event only said that the pointer moved: where it is now is asked
-// (which lets the server tell the next move).
+// With motion hints the server tells one move and then nothing until the pointer is asked about:
+// each delivered move asks, never waiting for the answer, and the next frame takes the next
+// move's event or, when none came, the answer (where the pointer came to rest).
 void DeliverMove() {
     HostState& s = Host();
-    if (!s.pendingMove) return;
-    HostState::PendingMove m = *s.pendingMove;
-    s.pendingMove.reset();
-    s.tLastMove = std::chrono::steady_clock::now();
-    X11Window* pX11 = X11Of(m.hwnd);
-    if (pX11 != nullptr && pX11->HasMotionHints()) {
-        // The button state stays the events' own: a release is on its way as an event.
-        const bool bHeld = m.wParam & kMkLButton;
-        const auto pointer = pX11->QueryPointer();
-        if (pointer && (bHeld || QRect(0, 0, kClientWidth, kClientHeight).contains(pointer->p))) {
-            const QPoint p = ClampToClient(pointer->p);
-            m.lParam = MakePointParam(p.x(), p.y());
+    const auto now = std::chrono::steady_clock::now();
+    if (s.pendingMove) {
+        const HostState::PendingMove m = *s.pendingMove;
+        s.pendingMove.reset();
+        s.asked.reset();
+        s.tLastMove = now;
+        Dispatch(m.hwnd, kWmMouseMove, m.wParam, m.lParam);
+        X11Window* pX11 = m.hwnd->bDestroyed ? nullptr : X11Of(m.hwnd);
+        if (pX11 != nullptr && pX11->HasMotionHints()) {
+            pX11->AskPointer();
+            s.asked = m;
+            if (s.pMoveTimer != nullptr) s.pMoveTimer->start(kFrame);
         }
+        return;
     }
-    Dispatch(m.hwnd, kWmMouseMove, m.wParam, m.lParam);
+    if (!s.asked) return;
+    HostState::PendingMove m = *s.asked;
+    X11Window* pX11 = m.hwnd->bDestroyed ? nullptr : X11Of(m.hwnd);
+    if (pX11 == nullptr) {
+        s.asked.reset();
+        return;
+    }
+    const auto pointer = pX11->TakePointer();
+    if (!pointer && pX11->Asking()) {
+        if (s.pMoveTimer != nullptr) s.pMoveTimer->start(kFrame);  // not answered yet
+        return;
+    }
+    s.asked.reset();
+    // The button state stays the events' own: a release is on its way as an event.
+    const bool bHeld = m.wParam & kMkLButton;
+    if (!pointer || !(bHeld || QRect(0, 0, kClientWidth, kClientHeight).contains(pointer->p)))
+        return;
+    const QPoint p = ClampToClient(pointer->p);
+    const intptr_t lParam = MakePointParam(p.x(), p.y());
+    if (lParam == m.lParam) return;  // at rest where the last move left it
+    s.tLastMove = now;
+    Dispatch(m.hwnd, kWmMouseMove, m.wParam, lParam);
 }
 
 // The pointer reports moves far more often than the screen can show them; each move draws the

@@ -58,13 +58,23 @@ class X11Window {
     // events on the window (XInput 2 in use).
     bool UseMotionHints();
     bool HasMotionHints() const { return bHints; }
-    // The pointer now; queried from the server, which re-arms the motion hint. Empty on failure.
-    std::optional<Pointer> QueryPointer();
+    // Asks where the pointer is, which re-arms the motion hint, without waiting for the answer
+    // (an answer not yet taken is dropped).
+    void AskPointer();
+    // The answer to the last ask once it has come; empty before, or when it failed or there was
+    // no ask.
+    std::optional<Pointer> TakePointer();
+    // Whether an ask waits for its answer.
+    bool Asking() const { return nAskSequence.has_value(); }
+    // Reads the device pixel ratio again (the window moved to another screen).
+    void RatioChanged();
 
   private:
     X11Window() = default;
-    qreal Ratio() const;
-    QPointer<QWidget> pWidget;  // the native widget, whose device pixel ratio applies
+    void DropAsk();
+    QPointer<QWidget> pWidget;             // the native widget, whose device pixel ratio applies
+    qreal ratio = 1;                       // its device pixel ratio, read when it may have changed
+    std::optional<unsigned> nAskSequence;  // the pointer query not yet answered
     xcb_connection_t* pConnection = nullptr;
     uint32_t nWindow = 0;
     uint32_t nGc = 0;
@@ -84,8 +94,8 @@ struct WindowObject {
     QPointer<QWidget> client;             // the widget showing the surface
     std::unique_ptr<qt::X11Window> pX11;  // the client's own X11 window, when it has one
     bool bDestroyed = false;
-    int nOpenDcs = 0;  // window DCs alive; the outermost one shows what all of them drew
-    Rect rcUnshown;    // drawn by the DCs still open
+    int nOpenDcs = 0;      // window DCs alive; the outermost one shows what all of them drew
+    ChangedRects unshown;  // changed by the DCs still open
 
     // Main window.
     Menu* pMenu = nullptr;
@@ -114,6 +124,8 @@ void EnterModal();
 void LeaveModal();
 // Shows a drawn rectangle of hwnd's surface at once (left to the paint when one is under way).
 void FlushDirty(Hwnd hwnd, const Rect& r);
+// The same for the rectangles that changed, each on its own.
+void FlushDirty(Hwnd hwnd, const ChangedRects& rects);
 // Tells the window holding the mouse capture that it lost the mouse (kWmCancelMode), unless a
 // handler is running; a menu opening, a deactivation or a lost button release call it.
 void LoseMouse();

@@ -2,9 +2,10 @@
 // The client area's native X11 window: blocks of the retained surface put on it with PutImage,
 // from the surface's own pixels, scaled at a device pixel ratio other than 1 (no painter, no
 // backing store, no shared memory to hand back, no reply to wait for), and its pointer motion
-// taken with motion hints.
+// taken with motion hints, re-armed by a pointer query whose answer is never waited for.
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -78,23 +79,24 @@ std::unique_ptr<X11Window> X11Window::Open(QWidget* pNative) {
     xcb_create_gc(c, out->nGc, w, XCB_GC_GRAPHICS_EXPOSURES, values);
     // Rows per request: what fits under the server's request size, less the request's header.
     out->nMaxBytes = size_t(xcb_get_maximum_request_length(c)) * 4 - 64;
+    out->RatioChanged();
     return out;
 }
 
 X11Window::~X11Window() {
     if (pConnection == nullptr) return;
+    DropAsk();
     xcb_free_gc(pConnection, nGc);
     xcb_flush(pConnection);
 }
 
-qreal X11Window::Ratio() const {
-    return pWidget.isNull() ? 1 : pWidget->devicePixelRatio();
+void X11Window::RatioChanged() {
+    ratio = pWidget.isNull() ? 1 : pWidget->devicePixelRatio();
 }
 
 void X11Window::Put(const Bitmap& surface, const QRect& r) {
     const QRect clip = r & QRect(0, 0, surface.Width(), surface.Height());
     if (clip.isEmpty()) return;
-    const qreal ratio = Ratio();
     const bool bScaled = ratio != 1;
     const QRect device = bScaled ? DeviceRect(clip, ratio) : clip;
     const size_t nWidth = size_t(device.width());
@@ -142,13 +144,29 @@ bool X11Window::UseMotionHints() {
     return bHints;
 }
 
-std::optional<X11Window::Pointer> X11Window::QueryPointer() {
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(pConnection, xcb_query_pointer(pConnection, nWindow), nullptr);
+void X11Window::AskPointer() {
+    DropAsk();
+    nAskSequence = xcb_query_pointer(pConnection, nWindow).sequence;
+    xcb_flush(pConnection);
+}
+
+void X11Window::DropAsk() {
+    if (nAskSequence) xcb_discard_reply(pConnection, *nAskSequence);
+    nAskSequence.reset();
+}
+
+std::optional<X11Window::Pointer> X11Window::TakePointer() {
+    if (!nAskSequence) return std::nullopt;
+    void* pReply = nullptr;
+    xcb_generic_error_t* pError = nullptr;
+    // Never waits: the answer is read where it has come already.
+    if (xcb_poll_for_reply(pConnection, *nAskSequence, &pReply, &pError) == 0) return std::nullopt;
+    nAskSequence.reset();
+    free(pError);
+    auto* reply = static_cast<xcb_query_pointer_reply_t*>(pReply);
     if (reply == nullptr) return std::nullopt;
     std::optional<Pointer> pointer;
     if (reply->same_screen) {
-        const qreal ratio = Ratio();
         const QPoint p(SurfaceOfDevice(reply->win_x, ratio), SurfaceOfDevice(reply->win_y, ratio));
         pointer = Pointer{p, (reply->mask & XCB_BUTTON_MASK_1) != 0};
     }

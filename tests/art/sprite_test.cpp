@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite drawing: transparent draw, restore and the single-copy move, pixel for pixel.
+#include "art/sprite.h"
+
 #include <gtest/gtest.h>
 
-#include "art/sprite.h"
+#include <vector>
 
 namespace talvenor {
 namespace {
@@ -25,7 +27,8 @@ struct SpriteArt {
 Bitmap Background() {
     Bitmap b(400, 200);
     for (int32_t y = 0; y < b.Height(); ++y)
-        for (int32_t x = 0; x < b.Width(); ++x) b.SetPixel(x, y, uint32_t(x * 7 + y * 1013) & 0xFFFFFF);
+        for (int32_t x = 0; x < b.Width(); ++x)
+            b.SetPixel(x, y, uint32_t(x * 7 + y * 1013) & 0xFFFFFF);
     return b;
 }
 
@@ -74,14 +77,21 @@ struct MoveCase {
     const char* pszName;
     int32_t x0, y0, x1, y1;
     Rect rcCopied;
+    std::vector<Rect> changed;  // what the screen must be sent again: the two places
 };
 
 TEST(Sprite, MoveToComposesOffScreenAndCopiesOnce) {
     const MoveCase cases[] = {
-        {"right and down", 252, 37, 260, 40, {224, 37, 282, 69}},
-        {"left and up", 260, 40, 252, 37, {224, 37, 282, 69}},
-        {"same place", 100, 50, 100, 50, {72, 50, 122, 79}},
-        {"far apart", 20, 20, 300, 150, {-8, 20, 322, 179}},
+        {"right and down", 252, 37, 260, 40, {224, 37, 282, 69}, {{252, 37, 282, 69}}},
+        {"left and up", 260, 40, 252, 37, {224, 37, 282, 69}, {{252, 37, 282, 69}}},
+        {"same place", 100, 50, 100, 50, {72, 50, 122, 79}, {{100, 50, 122, 79}}},
+        {"far apart",
+         20,
+         20,
+         300,
+         150,
+         {-8, 20, 322, 179},
+         {{20, 20, 42, 49}, {300, 150, 322, 179}}},
     };
     for (const MoveCase& c : cases) {
         Bitmap screen = Background();
@@ -106,6 +116,8 @@ TEST(Sprite, MoveToComposesOffScreenAndCopiesOnce) {
         Rect rcOnScreen;
         IntersectRect(rcOnScreen, c.rcCopied, Rect{0, 0, screen.Width(), screen.Height()});
         EXPECT_EQ(dc.Dirty(), rcOnScreen) << c.pszName;
+        EXPECT_EQ(std::vector<Rect>(dc.Changed().begin(), dc.Changed().end()), c.changed)
+            << c.pszName;
         EXPECT_EQ(screen, expected) << c.pszName << ": old place restored, figure at the new one";
         EXPECT_EQ(s.x, c.x1);
         EXPECT_EQ(s.y, c.y1);

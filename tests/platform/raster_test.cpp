@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The raster blit (copy, AND, XOR) clipped to both bitmaps, and the rectangle helpers.
+// The raster blit (copy, AND, XOR) clipped to both bitmaps, the rectangle helpers, and the
+// changed rectangles a context keeps.
+#include "platform/raster.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/raster.h"
+#include <vector>
 
 namespace talvenor {
 namespace {
@@ -70,6 +73,38 @@ TEST(Raster, DcWithoutTargetRefusesToDraw) {
     const Bitmap src(2, 2);
     EXPECT_FALSE(BitBlt(dc, 0, 0, 2, 2, src, 0, 0, Rop::Copy));
     EXPECT_FALSE(FrameRect(dc, Rect{0, 0, 2, 2}, 0));
+}
+
+struct ChangedCase {
+    const char* pszName;
+    std::vector<Rect> added;
+    std::vector<Rect> held;  // in the order they are held
+};
+
+TEST(Raster, ChangedRectanglesMergeOnlyWhereTheUnionCostsNothingMore) {
+    const ChangedCase cases[] = {
+        {"overlapping, the union no larger: one",
+         {{0, 0, 10, 10}, {2, 0, 12, 10}},
+         {{0, 0, 12, 10}}},
+        {"overlapping corners, the union larger: two",
+         {{0, 0, 10, 10}, {5, 5, 15, 15}},
+         {{0, 0, 10, 10}, {5, 5, 15, 15}}},
+        {"side by side: one", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}},
+        {"inside another: nothing more", {{0, 0, 10, 10}, {2, 2, 4, 4}}, {{0, 0, 10, 10}}},
+        {"far apart: two", {{0, 0, 10, 10}, {50, 50, 60, 60}}, {{0, 0, 10, 10}, {50, 50, 60, 60}}},
+        {"a bridge merges all three",
+         {{0, 0, 10, 10}, {20, 0, 30, 10}, {10, 0, 20, 10}},
+         {{0, 0, 30, 10}}},
+        {"empty: nothing", {{5, 5, 5, 9}}, {}},
+        {"a fifth joins the one it grows least",
+         {{0, 0, 10, 10}, {100, 0, 110, 10}, {200, 0, 210, 10}, {300, 0, 310, 10}, {0, 30, 10, 40}},
+         {{0, 0, 10, 40}, {100, 0, 110, 10}, {200, 0, 210, 10}, {300, 0, 310, 10}}},
+    };
+    for (const ChangedCase& c : cases) {
+        ChangedRects rects;
+        for (const Rect& r : c.added) rects.Add(r);
+        EXPECT_EQ(std::vector<Rect>(rects.begin(), rects.end()), c.held) << c.pszName;
+    }
 }
 
 }  // namespace
