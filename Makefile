@@ -42,7 +42,7 @@ bench: build
 
 # Whole-window figures under Xvfb; BENCH_GUI_FLAGS=--install-xboard adds XBoard beside them.
 bench-gui: build
-	cmake --build $(BUILD) -j $(JOBS) --target first_window
+	cmake --build $(BUILD) -j $(JOBS) --target first_window frame_count
 	bench/gui/run.sh $(BENCH_GUI_FLAGS) $(BUILD)/run/talvenor $(BUILD)/bench/first_window
 
 test-asan: deps

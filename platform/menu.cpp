@@ -11,7 +11,9 @@ MenuItem* Menu::Find(uint32_t nId) {
     return nullptr;
 }
 
-const MenuItem* Menu::Find(uint32_t nId) const { return const_cast<Menu*>(this)->Find(nId); }
+const MenuItem* Menu::Find(uint32_t nId) const {
+    return const_cast<Menu*>(this)->Find(nId);
+}
 
 uint32_t GetMenuState(const Menu* pMenu, uint32_t nId) {
     const MenuItem* pItem = pMenu ? pMenu->Find(nId) : nullptr;

@@ -13,8 +13,8 @@
 namespace talvenor {
 
 struct MenuItem {
-    uint32_t nId = 0;       // 0 for a separator
-    std::string text;       // English, with its mnemonic ampersand (shown translated)
+    uint32_t nId = 0;  // 0 for a separator
+    std::string text;  // English, with its mnemonic ampersand (shown translated)
     bool bChecked = false;
     bool bGrayed = false;
     bool IsSeparator() const { return nId == 0; }
@@ -28,7 +28,7 @@ struct MenuPopup {
 };
 
 class Menu {
-public:
+  public:
     std::vector<MenuPopup> popups;
 
     // The item with this command id, or null.

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 /* Times a program's start on the X display: runs it, waits for its first top-level window of at
- * least 200 x 200 to be mapped, then for one screen row to show what it shows once the program
- * has settled, and prints both times in milliseconds, then the CPU milliseconds the program had
- * used by each (its threads' time from /proc).
+ * least 200 x 200 to be mapped, then for a region of that window (its board) to show what it
+ * shows once the program has settled, and prints both times in milliseconds, then the CPU
+ * milliseconds the program had used by each (its threads' time from /proc).
  *
- *   first_window ROW REFERENCE [--record] -- PROGRAM [ARGUMENTS...]
+ *   first_window X,Y,WIDTH,HEIGHT REFERENCE [--record] -- PROGRAM [ARGUMENTS...]
  *
- * With --record it waits two seconds after the map and writes the row into REFERENCE instead.
- * The program runs in a process group of its own, which is ended (SIGTERM, then SIGKILL) before
- * this tool exits. */
+ * The region lies at (X, Y) of the window, a negative Y counting up from its bottom edge; it is
+ * read as one screen row through the middle of each of its eight bands (the ranks of a board).
+ * With --record it waits two seconds after the map and writes the region into REFERENCE
+ * instead. The program runs in a process group of its own, which is ended (SIGTERM, then
+ * SIGKILL) before this tool exits. */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <errno.h>
@@ -63,18 +65,46 @@ static void EndGroup(pid_t pid) {
     waitpid(pid, NULL, 0);
 }
 
-/* The screen row y as raw pixels; its length in *pLength. Null on failure. */
-static uint8_t* GrabRow(xcb_connection_t* c, xcb_window_t root, uint16_t width, int16_t y,
-                        int* pLength) {
-    xcb_get_image_cookie_t cookie =
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, y, width, 1, 0xFFFFFFFFu);
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, NULL);
-    if (reply == NULL) return NULL;
-    *pLength = xcb_get_image_data_length(reply);
-    uint8_t* row = malloc((size_t)*pLength);
-    if (row != NULL) memcpy(row, xcb_get_image_data(reply), (size_t)*pLength);
-    free(reply);
-    return row;
+enum { kBands = 8 };
+
+struct Region {
+    int x, y, w, h;
+};
+
+/* The region of window w as raw pixels, one row through the middle of each band; its length in
+ * *pLength. Null on failure. */
+static uint8_t* GrabRegion(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, struct Region r,
+                           int* pLength) {
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), NULL);
+    xcb_translate_coordinates_reply_t* at =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), NULL);
+    uint8_t* out = NULL;
+    if (g != NULL && at != NULL) {
+        const int top = at->dst_y + (r.y < 0 ? g->height + r.y : r.y);
+        out = malloc((size_t)r.w * 4 * kBands);
+        *pLength = 0;
+        for (int i = 0; i < kBands && out != NULL; ++i) {
+            const int16_t y = (int16_t)(top + r.h * (2 * i + 1) / (2 * kBands));
+            xcb_get_image_reply_t* reply = xcb_get_image_reply(
+                c,
+                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, (int16_t)(at->dst_x + r.x), y,
+                              (uint16_t)r.w, 1, 0xFFFFFFFFu),
+                NULL);
+            const int n = reply != NULL ? xcb_get_image_data_length(reply) : 0;
+            if (reply == NULL || *pLength + n > r.w * 4 * kBands) {
+                free(reply);
+                free(out);
+                out = NULL;
+                break;
+            }
+            memcpy(out + *pLength, xcb_get_image_data(reply), (size_t)n);
+            *pLength += n;
+            free(reply);
+        }
+    }
+    free(g);
+    free(at);
+    return out;
 }
 
 static int IsLargeWindow(xcb_connection_t* c, xcb_window_t w) {
@@ -88,10 +118,16 @@ static int IsLargeWindow(xcb_connection_t* c, xcb_window_t w) {
 int main(int argc, char** argv) {
     int nArg = 1;
     if (argc < 5) {
-        fprintf(stderr, "usage: first_window ROW REFERENCE [--record] -- PROGRAM [ARGS...]\n");
+        fprintf(stderr,
+                "usage: first_window X,Y,WIDTH,HEIGHT REFERENCE [--record] -- PROGRAM [ARGS...]\n");
         return 2;
     }
-    const int16_t y = (int16_t)atoi(argv[nArg++]);
+    struct Region region;
+    if (sscanf(argv[nArg++], "%d,%d,%d,%d", &region.x, &region.y, &region.w, &region.h) != 4 ||
+        region.w <= 0 || region.h <= 0) {
+        fprintf(stderr, "first_window: the region is X,Y,WIDTH,HEIGHT\n");
+        return 2;
+    }
     const char* pszReference = argv[nArg++];
     int bRecord = 0;
     if (strcmp(argv[nArg], "--record") == 0) {
@@ -148,6 +184,7 @@ int main(int argc, char** argv) {
     setpgid(pid, pid);
 
     double tMap = -1, tDrawn = -1, cpuMap = -1, cpuDrawn = -1;
+    xcb_window_t window = XCB_NONE;
     struct pollfd pfd = {xcb_get_file_descriptor(c), POLLIN, 0};
     int nStatus = 0;
     while (NowMs() - t0 < kTimeoutMs) {
@@ -163,6 +200,7 @@ int main(int argc, char** argv) {
                 const double t = NowMs();
                 if (m->event == screen->root && IsLargeWindow(c, m->window)) {
                     tMap = t;
+                    window = m->window;
                     cpuMap = CpuMs(pid);
                 }
             }
@@ -172,7 +210,7 @@ int main(int argc, char** argv) {
         if (bRecord) {
             if (NowMs() - tMap < kSettleMs) continue;
             int n = 0;
-            uint8_t* row = GrabRow(c, screen->root, screen->width_in_pixels, y, &n);
+            uint8_t* row = GrabRegion(c, screen->root, window, region, &n);
             FILE* f = fopen(pszReference, "wb");
             if (row == NULL || f == NULL || fwrite(row, 1, (size_t)n, f) != (size_t)n) return 1;
             fclose(f);
@@ -180,7 +218,7 @@ int main(int argc, char** argv) {
             break;
         }
         int n = 0;
-        uint8_t* row = GrabRow(c, screen->root, screen->width_in_pixels, y, &n);
+        uint8_t* row = GrabRegion(c, screen->root, window, region, &n);
         const int bSame = row != NULL && n == nReference && memcmp(row, reference, (size_t)n) == 0;
         free(row);
         if (bSame) {
@@ -192,7 +230,7 @@ int main(int argc, char** argv) {
     EndGroup(pid);
     xcb_disconnect(c);
     if (tDrawn < 0) {
-        fprintf(stderr, "first_window: %s\n", tMap < 0 ? "no window" : "the row never settled");
+        fprintf(stderr, "first_window: %s\n", tMap < 0 ? "no window" : "the region never settled");
         return 1;
     }
     printf("%.1f %.1f %.1f %.1f\n", tMap - t0, tDrawn - t0, cpuMap, cpuDrawn);

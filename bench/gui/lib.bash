@@ -156,7 +156,8 @@ start_talvenor() {
 }
 
 start_xboard() {
-    (exec_in_private_home "$BENCH_DIR/home" /usr/games/xboard -fcp gnuchess -size Middling) \
+    (exec_in_private_home "$BENCH_DIR/home" env PATH="$PATH:/usr/games" \
+        /usr/games/xboard -fcp gnuchess -size Middling) \
         >"$BENCH_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
     local main X Y WIDTH HEIGHT SCREEN WINDOW
@@ -196,12 +197,48 @@ grab_square() {
     import -window root -crop "48x48+$(($1 - 24))+$(($2 - 24))" +repage rgb:"$3"
 }
 
+# Counts the frames drawn on the display from now (FRAME_COUNT, built from frame_count.c) until
+# frames_drawn is called, which prints the count.
+count_frames() {
+    "$FRAME_COUNT" >"$BENCH_DIR/frames" &
+    FRAMES_PID=$!
+    local deadline=$((SECONDS + 5))
+    until [ -s "$BENCH_DIR/frames" ]; do
+        ((SECONDS < deadline)) || die "frame_count did not start"
+        sleep 0.05
+    done
+}
+frames_drawn() {
+    kill "$FRAMES_PID"
+    wait "$FRAMES_PID" 2>/dev/null || true
+    tail -n1 "$BENCH_DIR/frames"
+}
+
+# Moves the pointer $1 times around the circle centred on ($2, $3) with the button held, and
+# prints the CPU milliseconds per 1,000 moves of process $4 (none: 0) and of the X server, the
+# frames drawn meanwhile, the CPU microseconds per frame of each, and the load.
+circle_cost() {
+    local n=$1 pid=$4 app0=0 app1=0 x0 x1 frames
+    circle_script "$2" "$3" "$n" "$BENCH_DIR/circle.xdo"
+    if [ "$pid" = none ]; then wait_idle "$XVFB_PID"; else wait_idle "$pid" "$XVFB_PID"; fi
+    count_frames
+    [ "$pid" = none ] || app0=$(cpu_ns "$pid")
+    x0=$(cpu_ns "$XVFB_PID")
+    xdotool - <"$BENCH_DIR/circle.xdo"
+    if [ "$pid" = none ]; then wait_idle "$XVFB_PID"; else wait_idle "$pid" "$XVFB_PID"; fi
+    [ "$pid" = none ] || app1=$(cpu_ns "$pid")
+    x1=$(cpu_ns "$XVFB_PID")
+    frames=$(frames_drawn)
+    awk -v a=$((app1 - app0)) -v x=$((x1 - x0)) -v n="$n" -v f="$frames" -v l="$(load_now)" 'BEGIN {
+        pf = f > 0 ? f : 1
+        printf "%.1f %.1f %d %.1f %.1f %s\n", a / n / 1000, x / n / 1000, f, a / pf / 1000, x / pf / 1000, l
+    }'
+}
+
 # Holds the button down on the pawn of the program running, moves the pointer $1 times around
-# the circle and prints the CPU milliseconds per 1,000 moves of the program and of the X server;
-# then drops the pawn where it was picked up.
+# the circle (circle_cost's figures), then drops the pawn where it was picked up.
 drag_cost() {
-    local n=$1 app0 app1 x0 x1
-    circle_script "$PAWN_X" "$PAWN_Y" "$n" "$BENCH_DIR/circle.xdo"
+    local n=$1
     # The pawn must leave its square, or the drag below moves nothing; a program still getting
     # ready (XBoard starting its engine) is given a few more seconds.
     local tries=0
@@ -215,16 +252,16 @@ drag_cost() {
         tries=$((tries + 1))
         ((tries < 10)) || die "no pawn follows the pointer"
     done
-    wait_idle "$PROGRAM_PID" "$XVFB_PID"
-    app0=$(cpu_ns "$PROGRAM_PID")
-    x0=$(cpu_ns "$XVFB_PID")
-    xdotool - <"$BENCH_DIR/circle.xdo"
-    wait_idle "$PROGRAM_PID" "$XVFB_PID"
-    app1=$(cpu_ns "$PROGRAM_PID")
-    x1=$(cpu_ns "$XVFB_PID")
+    circle_cost "$n" "$PAWN_X" "$PAWN_Y" "$PROGRAM_PID"
     xdotool mousemove "$PAWN_X" "$PAWN_Y" sleep 0.1 mouseup 1
-    awk -v a=$((app1 - app0)) -v x=$((x1 - x0)) -v n="$n" \
-        'BEGIN { printf "%.1f %.1f\n", a / n / 1000, x / n / 1000 }'
+}
+
+# The same circle on a display with no client window at all: what the X server spends on the
+# pointer moves themselves.
+bare_cost() {
+    xdotool mousemove 300 300 mousedown 1
+    circle_cost "$1" 300 300 none
+    xdotool mouseup 1
 }
 
 # ---- figures ---------------------------------------------------------------------------------------
@@ -235,6 +272,24 @@ median() {
         if (NR == 0) exit
         print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
     }'
+}
+
+# "median (min-max)" of the numbers on standard input (nothing when there are none).
+spread() {
+    sort -g | awk '{ a[NR] = $1 } END {
+        if (NR == 0) exit
+        m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+        printf "%g (%g-%g)\n", m, a[1], a[NR]
+    }'
+}
+
+# The machine's load average over the last minute.
+load_now() { cut -d' ' -f1 /proc/loadavg; }
+
+# The voluntary and involuntary context switches of every thread of process $1 so far: how often
+# its threads have woken.
+wakeups() {
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
 
 # $1 / $2 to two places, or "-" when either is missing.

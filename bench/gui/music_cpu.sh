@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What the music costs: the game's CPU time over SECONDS (10) while its music plays, with
-# "Music O&ff", and while another application is active, in rounds that alternate with the
-# fluidsynth command playing the same chess.mid through the same audio driver (pulseaudio);
-# the game's threads and resident memory in each state; and how long the music takes to be heard
-# again after "Music &On" and after the game is activated again (the first sound on the sink).
+# What the music costs: the game's CPU time, with the sound server's beside it, over SECONDS (10)
+# while its music plays, in rounds that alternate with the fluidsynth command playing the same
+# chess.mid through the same audio driver (pulseaudio) to the same sink, at the game's old period
+# (-z 1024 -c 2, the fixed yardstick) and at the game's own; the game with "Music O&ff" and while
+# another application is active; a game with no sound output at all (no server, ALSA without a
+# device), music on and its window active, beside its own "Music O&ff"; threads, resident memory
+# and wake-ups (context switches of all threads) in each state; and how long the music takes to be
+# heard again after "Music &On" and after the game is activated again (the first sound on the
+# sink). Every figure is the median of the rounds with their least and greatest, the machine's
+# load beside them.
 #
 #   bench/gui/music_cpu.sh [--rounds N] [--seconds S] [BUILD_DIR]
 #
@@ -32,6 +37,10 @@ run_dir=$(realpath "$build/run")
 [ -x "$run_dir/talvenor" ] || die "no $run_dir/talvenor (make build first)"
 soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
 rate=44100
+# The frames the game's sound output asks for at a time.
+GAME_PERIOD=$(sed -n 's/^constexpr int kAudioPeriodFrames = \([0-9]*\);.*/\1/p' platform/synth_output.h)
+[ -n "$GAME_PERIOD" ] || die "no kAudioPeriodFrames in platform/synth_output.h"
+YARDSTICK_PERIOD=1024
 
 command -v pulseaudio >/dev/null && command -v pactl >/dev/null && command -v parec >/dev/null ||
     tools/install-deps bench-audio
@@ -59,13 +68,18 @@ for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null 2>&1 || { cat "$PA_DIR/server.log" >&2; die "pulseaudio did not start"; }
 pactl set-default-sink bench
 
-# CPU milliseconds of process $1 over the next SECONDS_EACH seconds.
-cpu_ms_over() {
-    local a b
+# One line for process $1 over the next SECONDS_EACH seconds: its CPU milliseconds, the sound
+# server's, its wake-ups, threads and resident MB, and the load at the end.
+measure() {
+    local a s w b t v
     a=$(cpu_ns "$1")
+    s=$(cpu_ns "$PA_PID")
+    w=$(wakeups "$1")
     sleep "$SECONDS_EACH"
     b=$(cpu_ns "$1")
-    echo $(((b - a) / 1000000))
+    t=$(cpu_ns "$PA_PID")
+    v=$(wakeups "$1")
+    echo "$(((b - a) / 1000000)) $(((t - s) / 1000000)) $((v - w)) $(threads_of "$1") $(rss_mb_of "$1") $(load_now)"
 }
 threads_of() { ls /proc/"$1"/task | wc -l; }
 rss_mb_of() { awk '/^VmRSS/ { printf "%.1f\n", $2 / 1024 }' /proc/"$1"/status; }
@@ -93,62 +107,101 @@ first_sound_ms() {
     if [ "$at" -eq 0 ] || [ -z "$first" ]; then echo "none"; else awk -v n="$first" -v r=$rate 'BEGIN { printf "%.0f\n", n * 1000 / r }'; fi
 }
 
-# ---- the game under its own X server ------------------------------------------------------------
+# The Music menu opens first, so that the times below start at the key that chooses the item.
+open_music_menu() { xdotool windowfocus --sync "$main" key alt+m; sleep 0.3; }
+music_off() { open_music_menu; xdotool key f; }
+music_on() { open_music_menu; first_sound_ms xdotool key o; }
+
+# ---- a game with no sound output, on a display of its own ---------------------------------------
+: >"$PA_DIR/asound.conf"  # ALSA with no device at all
 start_x
 TALVENOR=$run_dir/talvenor
+(
+    export PULSE_SERVER=unix:$PA_DIR/no-server ALSA_CONFIG_PATH=$PA_DIR/asound.conf SDL_AUDIODRIVER=alsa
+    KEEP_MUSIC=1 start_talvenor
+    main=$TALVENOR_WINDOW
+    for ((i = 1; i <= ROUNDS; i++)); do
+        sleep 1
+        measure "$PROGRAM_PID" >>"$PA_DIR/silent"
+        music_off
+        sleep 1
+        measure "$PROGRAM_PID" >>"$PA_DIR/silent_off"
+        open_music_menu
+        xdotool key o
+    done
+    stop_program
+)
+stop_x
+
+# ---- the game under its own X server, the fluidsynth command beside it --------------------------
+start_x
 KEEP_MUSIC=1 start_talvenor
 GAME=$PROGRAM_PID
 main=$TALVENOR_WINDOW
 xmessage -geometry 200x60+800+600 "another application" &
 other=$(wait_window $! 'xmessage')
-
-# The Music menu opens first, so that the times below start at the key that chooses the item.
-open_music_menu() { xdotool windowfocus --sync "$main" key alt+m; sleep 0.3; }
-music_off() { open_music_menu; xdotool key f; }
-music_on() { open_music_menu; first_sound_ms xdotool key o; }
 leave() { xdotool windowfocus --sync "$other"; }
 come_back() { first_sound_ms xdotool windowfocus --sync "$main"; }
 
-for ((i = 1; i <= ROUNDS; i++)); do
-    sleep 1
-    echo "$(cpu_ms_over "$GAME") $(threads_of "$GAME") $(rss_mb_of "$GAME")" >>"$PA_DIR/playing"
-    music_off
-    sleep 1
-    echo "$(cpu_ms_over "$GAME") $(threads_of "$GAME") $(rss_mb_of "$GAME")" >>"$PA_DIR/off"
-    music_on >>"$PA_DIR/on_latency"
-    leave
-    sleep 1
-    echo "$(cpu_ms_over "$GAME") $(threads_of "$GAME") $(rss_mb_of "$GAME")" >>"$PA_DIR/inactive"
-    come_back >>"$PA_DIR/back_latency"
-    # The fluidsynth command, alone on the sink: the game's music is off meanwhile.
-    music_off
-    fluidsynth -a pulseaudio -ni -q -r $rate -g 0.5 \
+# The fluidsynth command at period $1, alone on the sink: the game's music is off meanwhile.
+fluidsynth_round() {
+    fluidsynth -a pulseaudio -z "$1" -c 2 -ni -q -r $rate -g 0.5 \
         "$soundfont" "$run_dir/chess.mid" >/dev/null 2>&1 &
     FS_PID=$!
     sleep 2
-    echo "$(cpu_ms_over "$FS_PID") $(threads_of "$FS_PID") $(rss_mb_of "$FS_PID")" >>"$PA_DIR/fluidsynth"
+    measure "$FS_PID" >>"$PA_DIR/fluidsynth_$1"
     kill "$FS_PID"
     wait "$FS_PID" 2>/dev/null || true
     FS_PID=
-    music_on >/dev/null
+}
+
+echo "load at start: $(load_now)"
+for ((i = 1; i <= ROUNDS; i++)); do
+    sleep 1
+    measure "$GAME" >>"$PA_DIR/playing"
+    music_off
+    sleep 1
+    measure "$GAME" >>"$PA_DIR/off"
+    fluidsynth_round "$YARDSTICK_PERIOD"
+    [ "$GAME_PERIOD" = "$YARDSTICK_PERIOD" ] || fluidsynth_round "$GAME_PERIOD"
+    music_on >>"$PA_DIR/on_latency"
+    leave
+    sleep 1
+    measure "$GAME" >>"$PA_DIR/inactive"
+    come_back >>"$PA_DIR/back_latency"
     echo "round $i of $ROUNDS done" >&2
 done
+echo "load at end: $(load_now)"
 
-column_median() { cut -d' ' -f"$1" "$PA_DIR/$2" | median; }
+column() { cut -d' ' -f"$1" "$PA_DIR/$2" | spread; }
+# Each round's (game + server) / (command + server), the rounds taken pairwise in order.
+round_ratios() {
+    paste -d' ' "$PA_DIR/playing" "$PA_DIR/$1" |
+        awk '{ printf "%.2f\n", ($1 + $2) / ($7 + $8) }' | spread
+}
 echo
-echo "Medians of $ROUNDS rounds of ${SECONDS_EACH} s each; the sound through pulseaudio to a null sink."
-printf "| %-44s | %8s | %7s | %7s |\n" "state" "CPU, ms" "threads" "RSS, MB"
-echo "|----------------------------------------------|----------|---------|---------|"
-for state in playing off inactive fluidsynth; do
+echo "$ROUNDS rounds of ${SECONDS_EACH} s each, the sound through pulseaudio to a null sink;" \
+    "median (least-greatest)."
+printf "| %-46s | %-16s | %-16s | %-16s | %-9s | %-16s | %-14s |\n" "state" "CPU, ms" \
+    "server CPU, ms" "wake-ups" "threads" "RSS, MB" "load"
+echo "|------------------------------------------------|------------------|------------------|------------------|-----------|------------------|----------------|"
+states=(playing "fluidsynth_$YARDSTICK_PERIOD")
+[ "$GAME_PERIOD" = "$YARDSTICK_PERIOD" ] || states+=("fluidsynth_$GAME_PERIOD")
+for state in "${states[@]}" off inactive silent silent_off; do
+    [ -f "$PA_DIR/$state" ] || continue
     case $state in
-        playing) label="game, music playing" ;;
+        playing) label="game, music playing (period $GAME_PERIOD)" ;;
+        fluidsynth_*) label="fluidsynth -a pulseaudio -z ${state#fluidsynth_} -c 2" ;;
         off) label='game, "Music Off"' ;;
         inactive) label="game, another application active" ;;
-        fluidsynth) label="fluidsynth -a pulseaudio on the same file" ;;
+        silent) label="no sound output: game, music on, active" ;;
+        silent_off) label='no sound output: the same game, "Music Off"' ;;
     esac
-    printf "| %-44s | %8s | %7s | %7s |\n" "$label" "$(column_median 1 "$state")" \
-        "$(column_median 2 "$state")" "$(column_median 3 "$state")"
+    printf "| %-46s | %-16s | %-16s | %-16s | %-9s | %-16s | %-14s |\n" "$label" \
+        "$(column 1 "$state")" "$(column 2 "$state")" "$(column 3 "$state")" \
+        "$(column 4 "$state")" "$(column 5 "$state")" "$(column 6 "$state")"
 done
-echo "game playing / fluidsynth: $(ratio "$(column_median 1 playing)" "$(column_median 1 fluidsynth)")"
-echo "first sound after \"Music On\", ms: $(median <"$PA_DIR/on_latency") (each: $(tr '\n' ' ' <"$PA_DIR/on_latency"))"
-echo "first sound after coming back, ms: $(median <"$PA_DIR/back_latency") (each: $(tr '\n' ' ' <"$PA_DIR/back_latency"))"
+echo "game + server / fluidsynth -z $YARDSTICK_PERIOD -c 2 + server: $(round_ratios "fluidsynth_$YARDSTICK_PERIOD")"
+echo "game + server / fluidsynth -z $GAME_PERIOD -c 2 + server (the same period): $(round_ratios "fluidsynth_$GAME_PERIOD")"
+echo "first sound after \"Music On\", ms: $(spread <"$PA_DIR/on_latency") (each: $(tr '\n' ' ' <"$PA_DIR/on_latency"))"
+echo "first sound after coming back, ms: $(spread <"$PA_DIR/back_latency") (each: $(tr '\n' ' ' <"$PA_DIR/back_latency"))"
