@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The heard synthesizer's sound: FluidSynth's pulseaudio and alsa drivers with a callback of ours,
-// or SDL's audio device, each rendering through the synthesizer's clock.
+// The heard synthesizer's sound: a pulseaudio stream of our own, FluidSynth's alsa driver with a
+// callback of ours, or SDL's audio device, each rendering through the synthesizer's clock.
 #include "platform/synth_output.h"
 
 #include <condition_variable>
@@ -10,19 +10,22 @@
 #include <thread>
 
 #include "platform/lock_wait.h"
+#include "platform/pulse_output.h"
 
 namespace talvenor {
 
 struct SynthOutput {
     std::shared_ptr<PacedSynth> paced;
+    PulseOutput* pPulse = nullptr;
     fluid_audio_driver_t* pDriver = nullptr;
     SDL_AudioDeviceID nSdlDevice = 0;
 };
 
 namespace {
 
-// A desktop's sound server first, then plain ALSA; SDL's output after them.
-constexpr const char* kFluidDrivers[] = {"pulseaudio", "alsa"};
+// A desktop's sound server first (a stream of the output's own), then plain ALSA through
+// FluidSynth's driver; SDL's output after them.
+constexpr const char* kFluidDrivers[] = {"alsa"};
 constexpr const char* kSdlDiskDriver = "disk";
 constexpr int kStereo = 2;
 
@@ -40,10 +43,13 @@ int RenderPlanar(void* pData, int nFrames, int, float**, int nOut, float** out) 
     return FLUID_OK;
 }
 
-void SDLCALL RenderInterleaved(void* pData, Uint8* pStream, int nBytes) {
+void RenderStereo(void* pData, float* pStereo, int nFrames) {
     auto* o = static_cast<SynthOutput*>(pData);
-    auto* p = reinterpret_cast<float*>(pStream);
-    o->paced->Render(o, p, p + 1, kStereo, nBytes / int(kStereo * sizeof(float)));
+    o->paced->Render(o, pStereo, pStereo + 1, kStereo, nFrames);
+}
+
+void SDLCALL RenderInterleaved(void* pData, Uint8* pStream, int nBytes) {
+    RenderStereo(pData, reinterpret_cast<float*>(pStream), nBytes / int(kStereo * sizeof(float)));
 }
 
 void AddReason(std::string& reasons, const char* pszOutput, const std::string& why) {
@@ -87,6 +93,7 @@ bool OpenSdl(SynthOutput& o, std::string& reasons) {
 
 // Lets the output's driver go; under OutputTurns.
 void Release(SynthOutput* o) {
+    ClosePulseOutput(o->pPulse);
     if (o->pDriver != nullptr) Synth()->deleteAudioDriver(o->pDriver);
     if (o->nSdlDevice != 0) {
         Synth()->sdlCloseAudioDevice(o->nSdlDevice);
@@ -113,6 +120,10 @@ SynthOutput* OpenSynthOutput(const std::shared_ptr<PacedSynth>& paced, fluid_set
     auto* o = new SynthOutput{paced};
     paced->SetOutput(o);  // before the driver's thread first asks for sound
     std::string reasons;
+    std::string whyNot;
+    o->pPulse = OpenPulseOutput(paced->SampleRate(), kAudioPeriodFrames, RenderStereo, o, whyNot);
+    if (o->pPulse != nullptr) return o;
+    AddReason(reasons, "pulseaudio", whyNot);
     for (const char* pszDriver : kFluidDrivers) {
         Synth()->settingsSetstr(pSettings, "audio.driver", pszDriver);
         TakeSynthError();

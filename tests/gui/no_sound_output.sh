@@ -19,7 +19,7 @@ wait_until_gone "$intro"
 # The threads of the game that would play: the sequencer's timer, SDL's and the synthesizer's
 # sound output threads.
 player_threads() {
-    grep -sh -e '^talvenor-timer$' -e '^SDLAudio' -e 'fluid' -e 'pulse' -e 'alsa' \
+    grep -sh -e '^talvenor-timer$' -e '^SDLAudio' -e 'fluid' -e 'pulse' -e 'alsa' -e 'threaded-ml' \
         /proc/"$GAME_PID"/task/*/comm || true
 }
 expect_no_player() {
