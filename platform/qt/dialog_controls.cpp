@@ -24,9 +24,13 @@ constexpr int kComboRowHeight = 20;
 constexpr uint32_t kButtonTypeMask = 0x0F;
 constexpr uint32_t kStaticTypeMask = 0x1F;
 
+// The dialogs' white face with black text on it, whatever the desktop's palette: a dark theme's
+// light text would vanish on the white.
 QPalette WhitePalette(QPalette p) {
     p.setColor(QPalette::Window, Qt::white);
     p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
     return p;
 }
 
