@@ -35,6 +35,19 @@ constexpr const char* kCharacters[kArtSetCount][kKindCount] = {
 constexpr int kInsectsSet = 3;
 constexpr const char* kBlackInsectKing = N_("Tarancula");
 
+// The labels of the White and the Black lists, King to Pawn, one id after the other.
+constexpr int kFirstWhiteLabel = 2500;
+constexpr int kFirstBlackLabel = 2507;
+
+// Each label's letter moves the focus to the list beside it.
+void LabelTheLists(Hwnd hdlg) {
+    for (int nType = 0; nType < kPieceTypeCount; ++nType) {
+        const int nKind = nType % kKindCount;
+        const int nLabel = (nType < kKindCount ? kFirstWhiteLabel : kFirstBlackLabel) + nKind;
+        SetLabelFor(hdlg, nLabel, kFirstCustomBox + nType);
+    }
+}
+
 // OK: Custom takes the check mark from the ten sets, and the store is loaded from the lists.
 void ApplyCustomChoices(Hwnd hdlg) {
     Menu* pMenu = GetMenu(GetParent(hdlg));
@@ -72,6 +85,7 @@ intptr_t CustomPiecesProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t) {
     switch (msg) {
         case kWmInitDialog:
             CenterDialog(hdlg, kDialogCustomPieces, 0);
+            LabelTheLists(hdlg);
             // Filled here and not at every paint, so that a repaint keeps what the user chose.
             FillCustomBoxes(hdlg);
             return 1;

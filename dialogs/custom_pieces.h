@@ -16,7 +16,7 @@ const char* CustomCharacterName(int nSetId, int nColour, int nKind);
 // set its type is drawn from now (anPieceSet).
 void FillCustomBoxes(Hwnd hdlg);
 // The box's procedure. The lists are filled once, when it opens, and keep the user's choices
-// until OK or Cancel. OK checks Custom in the owner's menu, reloads the art from the lists and
+// until OK or Cancel; each label's underlined letter takes the focus to the list beside it. OK checks Custom in the owner's menu, reloads the art from the lists and
 // closes with 1, after which the caller starts the new game; Cancel closes with 2.
 intptr_t CustomPiecesProc(Hwnd hdlg, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 

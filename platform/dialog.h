@@ -83,6 +83,10 @@ void SetDlgItemFont(Hwnd hdlg, int nId, const Font* pFont);
 // What assistive technology reads for text drawn on the dialog's paint surface: line nIndex,
 // lying at rc (client pixels), reads text (already in the user's language).
 void SetDialogAccessibleText(Hwnd hdlg, int nIndex, const Rect& rc, const std::string& text);
+// Makes the underlined letter of static text nLabelId (Alt with it, or alone where the focus
+// takes no letters) move the focus to control nControlId; labels that share a letter take it
+// in turn.
+void SetLabelFor(Hwnd hdlg, int nLabelId, int nControlId);
 
 // Combo boxes (drop-down lists).
 void ComboResetContent(Hwnd hdlg, int nId);

@@ -59,6 +59,12 @@ const Font* DialogItemFont(Hwnd hdlg, int nId) {
     return it == hdlg->fonts.end() ? nullptr : it->second;
 }
 
+int LabelFor(Hwnd hdlg, int nLabelId) {
+    if (hdlg == nullptr) return -1;
+    auto it = hdlg->labelsFor.find(nLabelId);
+    return it == hdlg->labelsFor.end() ? -1 : it->second;
+}
+
 }  // namespace headless
 
 uint32_t GetDialogBaseUnits() {
@@ -130,6 +136,10 @@ void SetDialogAccessibleText(Hwnd hdlg, int nIndex, const Rect&, const std::stri
     if (hdlg->accessibleTexts.size() <= size_t(nIndex))
         hdlg->accessibleTexts.resize(size_t(nIndex) + 1);
     hdlg->accessibleTexts[size_t(nIndex)] = text;
+}
+
+void SetLabelFor(Hwnd hdlg, int nLabelId, int nControlId) {
+    if (hdlg) hdlg->labelsFor[nLabelId] = nControlId;
 }
 
 void ComboResetContent(Hwnd hdlg, int nId) {

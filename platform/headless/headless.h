@@ -72,6 +72,8 @@ std::vector<std::string> ComboEntries(Hwnd hdlg, int nId);
 Rect DialogRect(Hwnd hdlg);
 // The font last set on a control (null when none).
 const Font* DialogItemFont(Hwnd hdlg, int nId);
+// The control the letter of static text nLabelId moves the focus to; -1 when it has none.
+int LabelFor(Hwnd hdlg, int nLabelId);
 
 // ---- records --------------------------------------------------------------------------------
 const std::vector<MessageBoxCall>& MessageBoxes();

@@ -37,6 +37,7 @@ struct WindowObject {
     std::map<int, ComboState> combos;
     std::map<int, const Font*> fonts;
     std::vector<std::string> accessibleTexts;
+    std::map<int, int> labelsFor;  // static text id -> the control its letter focuses
 };
 
 struct CursorResource {

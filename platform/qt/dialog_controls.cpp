@@ -34,8 +34,9 @@ QPalette WhitePalette(QPalette p) {
     return p;
 }
 
-// A static control's text as rich text: "&x" underlines x, "&&" is one ampersand.
-QString MnemonicHtml(const std::string& text) {
+// A static control's text as rich text: "&x" underlines x, "&&" is one ampersand; the underlined
+// letter, lower case, goes to *pLetter.
+QString MnemonicHtml(const std::string& text, QString* pLetter) {
     const QString s = QString::fromStdString(text);
     QString out;
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -46,6 +47,7 @@ QString MnemonicHtml(const std::string& text) {
             bUnderline = c != '&';
         }
         const QString one = QString(c).toHtmlEscaped();
+        if (bUnderline && pLetter->isEmpty()) *pLetter = QString(c).toLower();
         out += bUnderline ? "<u>" + one + "</u>" : one;
     }
     return out;
@@ -145,7 +147,9 @@ QWidget* MakeStatic(const DialogItemLayout& item, QWidget* parent) {
     label->setPalette(WhitePalette(label->palette()));
     label->setAutoFillBackground(true);
     label->setTextFormat(Qt::RichText);
-    label->setText(MnemonicHtml(Translate(item.text)));
+    QString letter;
+    label->setText(MnemonicHtml(Translate(item.text), &letter));
+    if (!letter.isEmpty()) label->setProperty(kMnemonicProperty, letter);
     label->setWordWrap(true);
     label->setAlignment((type == kSsCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     return label;

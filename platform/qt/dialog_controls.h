@@ -11,6 +11,9 @@
 
 namespace talvenor::qt {
 
+// The dynamic property of a static text's label that holds its underlined letter, lower case.
+inline constexpr const char* kMnemonicProperty = "talvenorMnemonic";
+
 // Makes one control of dialog hdlg in its client area, placed and shown as the template says;
 // null for a class this manager does not know. The first default push button is kept in
 // *ppDefault while that is still null.

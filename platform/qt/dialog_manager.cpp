@@ -7,10 +7,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/qt/dialog_controls.h"
@@ -53,8 +58,18 @@ class DialogClient : public QWidget {
     Hwnd hdlg;
 };
 
+// The letter a key chooses items by: the one it types, else its key's own (with Alt held some
+// desktops type nothing); lower case, empty for a key that is no letter or digit.
+QString KeyLetter(const QKeyEvent* e) {
+    QString letter = e->text();
+    if (letter.size() != 1 && e->key() < Qt::Key_Escape) letter = QChar(e->key());
+    if (letter.size() != 1 || !letter[0].isLetterOrNumber()) return QString();
+    return letter.toLower();
+}
+
 // The dialog window: Escape becomes Cancel for the procedure, Enter presses the focused push
-// button or else the default one, and only EndDialog closes it.
+// button or else the default one, a static text's letter moves the focus to its control, Left
+// and Right step a focused list as Up and Down do, and only EndDialog closes it.
 class DialogWindow : public QDialog {
   public:
     DialogWindow(Hwnd hdlg, QWidget* parent, Qt::WindowFlags flags)
@@ -63,6 +78,18 @@ class DialogWindow : public QDialog {
     QPushButton* pDefault = nullptr;
 
     void reject() override {}
+
+    // Alt with the letter of a static text that names a control takes the focus there, before
+    // the focused control reads the letter (a list would search its entries for it).
+    void ListenForLetter(const QString& letter) {
+        if (letter.isEmpty() || !letters.insert(letter).second) return;
+        auto* shortcut = new QShortcut(QKeySequence::mnemonic("&" + letter), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        auto focus = [this, letter] { FocusLabelled(letter); };
+        QObject::connect(shortcut, &QShortcut::activated, this, focus);
+        // A button's letter the same: each press takes the next.
+        QObject::connect(shortcut, &QShortcut::activatedAmbiguously, this, focus);
+    }
 
   protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -77,19 +104,31 @@ class DialogWindow : public QDialog {
                 if (target != nullptr && target->isEnabled()) target->click();
                 return;
             }
-            default:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                if (auto* combo = qobject_cast<QComboBox*>(focusWidget())) {
+                    const int nNext = combo->currentIndex() + (e->key() == Qt::Key_Right ? 1 : -1);
+                    if (nNext >= 0 && nNext < combo->count()) combo->setCurrentIndex(nNext);
+                    return;
+                }
+                QDialog::keyPressEvent(e);
+                return;
+            default: {
+                const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::ShiftModifier;
+                const QString letter = KeyLetter(e);
                 // A button's mnemonic letter presses it without Alt, as dialog users expect.
-                if ((e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier &&
-                    e->text().size() == 1 && e->text()[0].isLetterOrNumber()) {
-                    const QString mnemonic = QStringLiteral("&") + e->text().toLower();
+                if (!letter.isEmpty() && modifiers == Qt::NoModifier) {
+                    const QString mnemonic = QStringLiteral("&") + letter;
                     for (QPushButton* button : findChildren<QPushButton*>()) {
                         if (button->isEnabled() && button->text().toLower().contains(mnemonic)) {
                             button->click();
                             return;
                         }
                     }
+                    if (FocusLabelled(letter)) return;
                 }
                 QDialog::keyPressEvent(e);
+            }
         }
     }
     void closeEvent(QCloseEvent* e) override {
@@ -102,7 +141,25 @@ class DialogWindow : public QDialog {
     }
 
   private:
+    // Moves the focus to the control of the next static text (in template order, after the one
+    // whose control has it) that is underlined at this letter; false when none is.
+    bool FocusLabelled(const QString& letter) {
+        std::vector<QWidget*> targets;
+        for (QLabel* label : findChildren<QLabel*>()) {
+            QWidget* buddy = label->buddy();
+            if (buddy != nullptr && buddy->isEnabled() &&
+                label->property(qt::kMnemonicProperty).toString() == letter)
+                targets.push_back(buddy);
+        }
+        if (targets.empty()) return false;
+        auto it = std::find(targets.begin(), targets.end(), focusWidget());
+        it = it == targets.end() || ++it == targets.end() ? targets.begin() : it;
+        (*it)->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+
     Hwnd hdlg;
+    std::set<QString> letters;  // those listened for with Alt
 };
 
 // The frame's margins around the client widget: known once shown; before that a captioned
@@ -255,6 +312,15 @@ void MoveWindow(Hwnd hdlg, int32_t x, int32_t y, int32_t w, int32_t h, bool) {
 void SetDlgItemFont(Hwnd hdlg, int nId, const Font* pFont) {
     if (QWidget* w = Control(hdlg, nId))
         w->setFont(pFont != nullptr ? qt::MakeQFont(pFont) : QFont());
+}
+
+void SetLabelFor(Hwnd hdlg, int nLabelId, int nControlId) {
+    auto* label = qobject_cast<QLabel*>(Control(hdlg, nLabelId));
+    QWidget* control = Control(hdlg, nControlId);
+    if (label == nullptr || control == nullptr) return;
+    label->setBuddy(control);
+    if (auto* dlg = dynamic_cast<DialogWindow*>(hdlg->frame.data()))
+        dlg->ListenForLetter(label->property(qt::kMnemonicProperty).toString());
 }
 
 void ComboResetContent(Hwnd hdlg, int nId) {

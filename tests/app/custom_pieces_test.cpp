@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "art/art_state.h"
+#include "art/dialog_templates.h"
 #include "art/piece_sets.h"
 #include "board/slots.h"
 #include "menu_ids/command_ids.h"
@@ -110,6 +111,34 @@ TEST_F(CustomPieces, ListsShowEveryCharacterAndTheCurrentSet) {
     const headless::DialogCall& call = headless::Dialogs().back();
     EXPECT_EQ(call.layout.title, "Custom Pieces");
     EXPECT_EQ(call.nResult, kIdCancel);
+}
+
+// Each label's letter takes the focus to the list on its row, on its side of the box.
+TEST_F(CustomPieces, EveryLabelNamesTheListBesideIt) {
+    // The static texts with an underlined letter.
+    auto isLabel = [](const DialogItemRecord* p) {
+        const std::u16string cls(p->pszClass), text(p->pszText);
+        return cls == u"STATIC" && text.find(u'&') != std::u16string::npos;
+    };
+    std::vector<std::pair<int, int>> labelled;
+    headless::QueueDialogScript([&](Hwnd hdlg) {
+        for (const DialogItemRecord* p = DialogItems(kDialogCustomPieces); p->pszClass; ++p)
+            if (isLabel(p)) labelled.emplace_back(p->nId, headless::LabelFor(hdlg, p->nId));
+        headless::PressDialogButton(hdlg, kIdCancel);
+    });
+    Command(kCmdCustom);
+    ASSERT_EQ(labelled.size(), size_t(kBoxCount));
+    for (const auto& [nLabel, nList] : labelled) {
+        const DialogItemRecord *pLabel = nullptr, *pList = nullptr;
+        for (const DialogItemRecord* p = DialogItems(kDialogCustomPieces); p->pszClass; ++p) {
+            if (p->nId == nLabel) pLabel = p;
+            if (p->nId == nList) pList = p;
+        }
+        ASSERT_NE(pList, nullptr) << "label " << nLabel << " names no list";
+        EXPECT_EQ(pList->y + 2, pLabel->y) << "label " << nLabel << " and list " << nList;
+        EXPECT_GT(pList->x, pLabel->x);
+        EXPECT_LT(pList->x - pLabel->x, 40) << "label " << nLabel << " and list " << nList;
+    }
 }
 
 TEST_F(CustomPieces, OkChecksCustomAndRestartsWithTheChosenCharacters) {

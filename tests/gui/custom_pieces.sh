@@ -2,14 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # "Custom Pieces" at the real window under a window manager, used with the keyboard only: Tab
 # from list to list, first letters and arrow keys inside one, Return for OK (the new game shows
-# the chosen characters), Escape for Cancel (nothing changes), and the choices shown again.
+# the chosen characters), Escape for Cancel (nothing changes), the choices shown again, and each
+# label's underlined letter (Alt with it) taking the focus to its list.
 set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 in_xvfb "$@"
 
 pack=$(dirname "$EXE")/../art/talvenor.pak
 extract_resources "$pack" "$WORK_DIR" ChessBoard Kg_wh Kgwh_m Quee_wh Queewh_m Quee_bk Queebk_m \
-    AnimKg_wh AnimKgwh_m ReptQu_wh ReptQuwh_m Myt2Qu_bk Myt2Qubk_m
+    AnimKg_wh AnimKgwh_m ReptQu_wh ReptQuwh_m Myt2Qu_bk Myt2Qubk_m Myt1Qu_bk Myt1Qubk_m
 convert "$WORK_DIR/ChessBoard.bmp" "$WORK_DIR/board.png"
 start_window_manager
 start_past_intro
@@ -67,5 +68,13 @@ keys_to "$DIALOG" Tab Tab Tab Tab Tab Tab Tab Tab Tab h Return
 wait_until_gone "$DIALOG"
 check_pieces Anim ReptQu Myt2Qu again
 
+# Alt+Q takes the focus to the White Queen's list, Right steps it from Reptiles to Traditional;
+# Alt+Q again to the Black Queen's, Left steps it from Mythical 2 to Mythical 1.
+open_custom
+keys_to "$DIALOG" alt+q Right alt+q Left Return
+wait_until_gone "$DIALOG"
+sleep 0.5
+check_pieces Anim Quee Myt1Qu letters
+
 kill -0 "$GAME_PID" || fail "the game ended"
-echo "PASS: Custom Pieces worked from the keyboard: Tab, letters, arrows, Return and Escape"
+echo "PASS: Custom Pieces worked from the keyboard: Tab, letters, arrows, labels' letters, Return and Escape"

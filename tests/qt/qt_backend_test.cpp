@@ -371,6 +371,83 @@ TEST_F(QtDialog, ComboBoxesFillSelectAndReportNone) {
     EXPECT_FALSE(bEditable);
 }
 
+// Two groups of lists beside their labels, as in Custom Pieces: both Kings' labels share a letter.
+std::vector<uint8_t> LabelledListsTemplate() {
+    TemplateWriter t(kWsPopup | kWsCaption, 263, 139, "Custom Pieces");
+    t.Item(kCbsDropDownList | kWsTabStop, 41, 19, 80, 95, 1024, "COMBOBOX", "")
+        .Item(kCbsDropDownList | kWsTabStop, 41, 34, 80, 95, 1025, "COMBOBOX", "")
+        .Item(kSsLeft, 12, 21, 26, 9, 2500, "STATIC", "&King:")
+        .Item(kSsLeft, 12, 36, 26, 9, 2501, "STATIC", "K&night:")
+        .Item(kCbsDropDownList | kWsTabStop, 170, 19, 80, 95, 1030, "COMBOBOX", "")
+        .Item(kSsLeft, 141, 21, 26, 9, 2507, "STATIC", "&King:")
+        .Item(kBsDefPushButton | kWsTabStop, 96, 119, 32, 14, 1, "BUTTON", "&OK")
+        .Item(kSsWhiteRect, 0, 0, 1, 1, 845, "static", "");
+    return t.bytes;
+}
+
+// A label's letter, with Alt or alone where the focus takes no letters, focuses its list (labels
+// sharing a letter in turn); the four arrows step the focused list.
+TEST_F(QtDialog, LabelLettersFocusTheirListsAndArrowsStepThem) {
+    onDialog = [](Hwnd hdlg, uint32_t msg, uintptr_t wParam) {
+        if (msg == kWmCommand && wParam == kIdOk) EndDialog(hdlg, kIdOk);
+        if (msg != kWmInitDialog) return;
+        for (int nId : {1024, 1025, 1030}) {
+            for (const char* s : {"Lion", "Tiger", "Bear"}) ComboAddString(hdlg, nId, s);
+            ComboSetCurSel(hdlg, nId, 0);
+        }
+        SetLabelFor(hdlg, 2500, 1024);
+        SetLabelFor(hdlg, 2501, 1025);
+        SetLabelFor(hdlg, 2507, 1030);
+    };
+    struct Step {
+        const char* pszName;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* pszFocus;  // the list that has the focus after it ("" for none)
+        int nKnight;           // the Knight list's choice after it
+    };
+    const Step steps[] = {
+        {"Alt+N: the Knight's list", Qt::Key_N, Qt::AltModifier, "1025", 0},
+        {"Down steps it", Qt::Key_Down, Qt::NoModifier, "1025", 1},
+        {"Right steps it", Qt::Key_Right, Qt::NoModifier, "1025", 2},
+        {"Right at the end stays", Qt::Key_Right, Qt::NoModifier, "1025", 2},
+        {"Left steps back", Qt::Key_Left, Qt::NoModifier, "1025", 1},
+        {"Up steps back", Qt::Key_Up, Qt::NoModifier, "1025", 0},
+        {"Alt+K: the first King", Qt::Key_K, Qt::AltModifier, "1024", 0},
+        {"Alt+K again: the other King", Qt::Key_K, Qt::AltModifier, "1030", 0},
+        {"Alt+K once more: the first", Qt::Key_K, Qt::AltModifier, "1024", 0},
+        {"Alt+Z: no label, no move", Qt::Key_Z, Qt::AltModifier, "1024", 0},
+    };
+    std::vector<std::string> seen, want;
+    WithModal([&](QWidget* dlg) {
+        // The lists in the order they were made: 1024, 1025, 1030.
+        const QList<QComboBox*> lists = dlg->findChildren<QComboBox*>();
+        const char* const names[] = {"1024", "1025", "1030"};
+        auto report = [&](const char* pszName) {
+            const qsizetype i = lists.indexOf(qobject_cast<QComboBox*>(dlg->focusWidget()));
+            seen.push_back(std::string(pszName) + ": " + (i >= 0 && i < 3 ? names[i] : "") + " " +
+                           std::to_string(lists.value(1)->currentIndex()));
+        };
+        for (const Step& step : steps) {
+            // Typed as a user types it, the letter with Alt included.
+            QTest::keyClick(dlg->focusWidget() != nullptr ? dlg->focusWidget() : dlg,
+                            Qt::Key(step.key), step.modifiers);
+            report(step.pszName);
+        }
+        // The letter alone, from the OK button, which takes no letters.
+        dlg->findChild<QPushButton*>()->setFocus();
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_N);
+        report("N from OK");
+        Key(dlg, Qt::Key_Return);
+    });
+    for (const Step& step : steps)
+        want.push_back(std::string(step.pszName) + ": " + step.pszFocus + " " +
+                       std::to_string(step.nKnight));
+    want.push_back("N from OK: 1025 0");
+    Run(LabelledListsTemplate());
+    EXPECT_EQ(seen, want);
+}
+
 TEST_F(QtDialog, PaintSurfaceShowsUnderTheControls) {
     onDialog = [](Hwnd hdlg, uint32_t msg, uintptr_t) {
         if (msg != kWmPaint) return;
