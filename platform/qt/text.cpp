@@ -25,8 +25,9 @@ QString ResolveFamily(const std::string& face) {
         if (wanted.endsWith(QLatin1String(style), Qt::CaseInsensitive))
             wanted.chop(int(qstrlen(style)));
     }
-    const QStringList families = QFontDatabase::families();
-    auto has = [&families](const QString& f) { return families.contains(f, Qt::CaseInsensitive); };
+    // Under a locale of their own language the families are listed by their own names ("IPA P
+    // ゴシック"); hasFamily knows them by their English ones too.
+    auto has = [](const QString& f) { return QFontDatabase::hasFamily(f); };
     const QString language = QString::fromUtf8(LanguageFace(CatalogueLanguage()));
     if (!language.isEmpty() && has(language)) return language;
     if (!wanted.isEmpty() && has(wanted)) return wanted;

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text in every language against the control that shows it, on the Qt backend at the
-// dialogs' font: each dialog and message box the game opens is rendered and each text measured
-// against its control's rectangle, the menu bar is filled, the letters that choose items are
-// checked for clashes, and every text of the catalogue that the game's windows show must have
-// been seen.
+// dialogs' font as a user of that language gets it (the process runs in the language's own locale,
+// whose language fontconfig and Qt choose the faces by): each dialog and message box the game
+// opens is rendered and each text measured against its control's rectangle, the menu bar is
+// filled, the letters that choose items are checked for clashes, and every text of the catalogue
+// that the game's windows show must have been seen.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +27,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -357,21 +362,51 @@ const RefusedTyping kRefusedTypings[] = {
     {"Nd2", "\"%s\" could be more than one move: add the square the piece comes from."},
 };
 
+// The locale a user of each language runs the game in.
+const std::map<std::string, std::string> kLocales = {
+    {"", "C.UTF-8"},       {"de", "de_DE.UTF-8"}, {"es", "es_ES.UTF-8"},
+    {"fr", "fr_FR.UTF-8"}, {"it", "it_IT.UTF-8"}, {"ja", "ja_JP.UTF-8"},
+    {"nl", "nl_NL.UTF-8"}, {"pl", "pl_PL.UTF-8"}, {"pt_BR", "pt_BR.UTF-8"},
+    {"ru", "ru_RU.UTF-8"}, {"tr", "tr_TR.UTF-8"}, {"zh_CN", "zh_CN.UTF-8"},
+};
+
+// Runs this test alone in a process of its own; its exit status.
+int RunAlone() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter =
+        std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, filter.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class Fit : public ::testing::TestWithParam<std::string> {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "fit_test";
-        static char* argv[] = {name, nullptr};
-        ASSERT_TRUE(StartHost(argc, argv));
-        qt::SetFakeClock(true);  // the pause after every move passes at once
-        bShowIntro = 0;          // the start-up screen is opened by the test
-        music.bMusicOff = 1;     // and no music plays
-        ASSERT_TRUE(CreateMainWindow());
-        ASSERT_TRUE(PumpUntil([] { return bBoardPlaced != 0; }));
-    }
-
+    // Qt names the faces and chooses the fallbacks by the locale's language once, as it starts:
+    // the host is started in the first language's locale, and a language of another locale is
+    // measured in a process of its own.
     void SetUp() override {
+        static std::string started;
+        const std::string locale = kLocales.at(GetParam());
+        if (started.empty()) {
+            setenv("LC_ALL", locale.c_str(), 1);
+            static int argc = 1;
+            static char name[] = "fit_test";
+            static char* argv[] = {name, nullptr};
+            ASSERT_TRUE(StartHost(argc, argv));
+            qt::SetFakeClock(true);  // the pause after every move passes at once
+            bShowIntro = 0;          // the start-up screen is opened by the test
+            music.bMusicOff = 1;     // and no music plays
+            ASSERT_TRUE(CreateMainWindow());
+            ASSERT_TRUE(PumpUntil([] { return bBoardPlaced != 0; }));
+            started = locale;
+        }
+        bElsewhere = started != locale;
+        if (bElsewhere) return;
         ASSERT_TRUE(UseLanguage(TALVENOR_LOCALE_DIR, GetParam()));
         DrawMenuBar(hwndMain);
     }
@@ -479,9 +514,14 @@ class Fit : public ::testing::TestWithParam<std::string> {
 
     Findings findings;
     QString lastBoxText;  // what the last message box measured said
+    bool bElsewhere = false;  // measured by a process started in the language's locale
 };
 
 TEST_P(Fit, EveryTextFitsItsControl) {
+    if (bElsewhere) {
+        EXPECT_EQ(RunAlone(), 0) << "in the locale " << kLocales.at(GetParam());
+        return;
+    }
     Menu* pMenu = ChessMenu();
 
     // The menu bar: every menu in sight (none moved into an overflow button), the letters of the
