@@ -5,10 +5,16 @@
 #include "platform/qt/dialog_controls.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/qt/qt_host.h"
 #include "platform/resources.h"
@@ -23,6 +29,48 @@ constexpr int kComboClosedHeight = 24;  // the template height includes the drop
 constexpr int kComboRowHeight = 20;
 constexpr uint32_t kButtonTypeMask = 0x0F;
 constexpr uint32_t kStaticTypeMask = 0x1F;
+constexpr int kNarrowest = 70;  // percent of the face's own width
+
+// A button's text as it reads, without the "&" that marks its letter.
+QString WithoutMnemonic(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// The width of a text laid out on one line in a font, fallback faces included.
+qreal OneLineWidth(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(std::numeric_limits<int>::max());
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+// The one-line text of a push button or static text and the width it has; false for other
+// controls and for a static text high enough to wrap.
+bool OneLineText(QWidget* w, QString& text, int& nRoom) {
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        nRoom =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+        text = WithoutMnemonic(button->text());
+        return true;
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->contentsRect().height() >= 2 * QFontMetrics(label->font()).lineSpacing())
+            return false;
+        nRoom = label->contentsRect().width();
+        text = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        return true;
+    }
+    return false;
+}
 
 // The dialogs' white face with black text on it, whatever the desktop's palette: a dark theme's
 // light text would vanish on the white.
@@ -164,6 +212,21 @@ QWidget* MakeCombo(const DialogItemLayout& item, QWidget* parent) {
 }
 
 }  // namespace
+
+void NarrowToFit(QWidget* control) {
+    QString text;
+    int nRoom = 0;
+    if (!OneLineText(control, text, nRoom) || text.isEmpty()) return;
+    QFont font = control->font();
+    if (std::ceil(OneLineWidth(text, font)) <= nRoom) return;
+    for (int nStretch = 99; nStretch >= kNarrowest; --nStretch) {
+        font.setStretch(nStretch);
+        if (std::ceil(OneLineWidth(text, font)) <= nRoom) {
+            control->setFont(font);
+            return;
+        }
+    }
+}
 
 QWidget* MakeDialogControl(const DialogItemLayout& item, Hwnd hdlg, QPushButton** ppDefault,
                            QWidget* client) {

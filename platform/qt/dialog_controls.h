@@ -20,6 +20,11 @@ inline constexpr const char* kMnemonicProperty = "talvenorMnemonic";
 QWidget* MakeDialogControl(const DialogItemLayout& item, Hwnd hdlg, QPushButton** ppDefault,
                            QWidget* client);
 
+// Narrows the font of a push button or one-line static text, down to seven tenths of its face's
+// width, where its text would not fit the control otherwise: the Japanese chess terms are wider
+// than the controls of the fixed layouts.
+void NarrowToFit(QWidget* control);
+
 }  // namespace talvenor::qt
 
 #endif  // PLATFORM_QT_DIALOG_CONTROLS_H

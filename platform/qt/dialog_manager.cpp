@@ -310,8 +310,10 @@ void MoveWindow(Hwnd hdlg, int32_t x, int32_t y, int32_t w, int32_t h, bool) {
 }
 
 void SetDlgItemFont(Hwnd hdlg, int nId, const Font* pFont) {
-    if (QWidget* w = Control(hdlg, nId))
-        w->setFont(pFont != nullptr ? qt::MakeQFont(pFont) : QFont());
+    QWidget* w = Control(hdlg, nId);
+    if (w == nullptr) return;
+    w->setFont(pFont != nullptr ? qt::MakeQFont(pFont) : QFont());
+    qt::NarrowToFit(w);
 }
 
 void SetLabelFor(Hwnd hdlg, int nLabelId, int nControlId) {
