@@ -23,21 +23,21 @@ use_theme() {
     esac
 }
 
-# Measures in a screenshot the contrast of every text of dialog window $1 built from template $2
-# to what it stands on, and fails below 4.5:1. With "message" for $2 it measures the text of a
-# message box: its client area right of the icon and above the buttons.
+# Measures, once dialog window $1 holds still on the screen, the contrast of every text of it
+# (built from template $2) to what it stands on, and fails below 4.5:1. With "message" for $2 it
+# measures the text of a message box: its client area right of the icon and above the buttons.
 check_contrast() {
     local wid=$1 what=$2 x y w h shot out
     local tool=${TEXT_CONTRAST:-$(dirname "$EXE")/../tests/text_contrast}
     read -r x y w h <<<"$(window_geometry "$wid")"
     shot=$WORK_DIR/contrast-$wid.png
-    import -window root "$shot"
+    SHOT=$shot wait_for_still "${w}x${h}+${x}+${y}"
     if [ "$what" = message ]; then
-        out=$("$tool" "$shot" $((x + 64)) "$y" --region $((w - 64)) $((h - 48)) "the message box's text") ||
+        out=$("$tool" "$shot" 64 0 --region $((w - 64)) $((h - 48)) "the message box's text") ||
             fail "$(xdotool getwindowname "$wid"): text below 4.5:1 under the ${GAME_THEME:-default} theme ($shot):
 $out"
     else
-        out=$("$tool" "$shot" "$x" "$y" --dialog "$what") ||
+        out=$("$tool" "$shot" 0 0 --dialog "$what") ||
             fail "$(xdotool getwindowname "$wid"): text below 4.5:1 under the ${GAME_THEME:-default} theme ($shot):
 $out"
     fi
