@@ -73,7 +73,6 @@ check_pieces Anim ReptQu Myt2Qu again
 open_custom
 keys_to "$DIALOG" alt+q Right alt+q Left Return
 wait_until_gone "$DIALOG"
-sleep 0.5
 check_pieces Anim Quee Myt1Qu letters
 
 kill -0 "$GAME_PID" || fail "the game ended"
