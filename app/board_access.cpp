@@ -34,17 +34,20 @@ std::array<int, kCursorCellCount> SlotsByCell(int32_t& nHeldCell) {
     std::array<int, kCursorCellCount> anSlot;
     anSlot.fill(-1);
     nHeldCell = -1;
+    // Carried until the release has taken its targets down (a tray piece in set-up mode has
+    // none); a move being completed stands where it was dropped.
+    const int nCarried = bTargetsShown || bFromOffBoard ? nDragSlot : -1;
     for (int nSlot = kPlayableSlotCount - 1; nSlot >= 0; --nSlot) {
         if (abCaptured[nSlot] && !abInTray[nSlot]) continue;
         Rect rc;
-        if (nSlot == nDragSlot)
+        if (nSlot == nCarried)
             rc = rcPickOrigin;
         else
             aPieces[nSlot].GetRect(rc);
         const int32_t nCell = CellOfRect(rc);
         if (nCell < 0) continue;
         anSlot[size_t(nCell)] = nSlot;
-        if (nSlot == nDragSlot) nHeldCell = nCell;
+        if (nSlot == nCarried) nHeldCell = nCell;
     }
     return anSlot;
 }

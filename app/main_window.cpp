@@ -132,6 +132,7 @@ bool CreateMainWindow() {
     SetAccelerators(hwnd, kAccelerators, std::size(kAccelerators));
     hwndMain = hwnd;
     ForgetBoardCursor();
+    SetBoardDescriber(hwnd, DescribeBoard);
     EnterFullScreenMode(hwnd);
     LoadStartupArt();
     AssignPieceArt();

@@ -31,8 +31,13 @@ struct AccessibleBoard {
 // Shows the grid to assistive technology; the backend tells it what changed since the last call
 // (names, selection, focus).
 void UpdateAccessibleBoard(Hwnd hwnd, const AccessibleBoard& board);
-// Has assistive technology say the text (in the user's language) now: it becomes what the focused
-// cell, or the grid, describes.
+// What the game describes the grid with, now.
+using BoardDescriber = AccessibleBoard (*)();
+// Gives the backend the game's describer, so that an announcement made in the middle of a
+// handler finds the grid as the screen shows it.
+void SetBoardDescriber(Hwnd hwnd, BoardDescriber pDescribe);
+// Has assistive technology say the text (in the user's language) now, the grid first brought up
+// to date through the describer: it becomes what the focused cell, or the grid, describes.
 void Announce(Hwnd hwnd, const std::string& text);
 
 }  // namespace talvenor

@@ -114,6 +114,8 @@ void TypeText(Hwnd hwnd, const std::string& text);
 const AccessibleBoard& AccessibleBoardShown();
 // Every text Announce was given, in order.
 const std::vector<std::string>& Announcements();
+// The board as it was shown when announcement nIndex was made.
+const AccessibleBoard& BoardWhenAnnounced(size_t nIndex);
 
 // ---- clock ----------------------------------------------------------------------------------
 // Each GetTickCount call advances the fake clock by this many milliseconds (busy waits end).

@@ -76,8 +76,10 @@ struct HostState {
     std::vector<uint32_t> windowWaits;
     uint32_t nRefreshRate = 60;
     std::vector<Accelerator> accelerators;
+    BoardDescriber pDescribe = nullptr;
     AccessibleBoard accessibleBoard;
     std::vector<std::string> announcements;
+    std::vector<AccessibleBoard> announcedBoards;
 };
 
 // The backend's one state record.

@@ -120,6 +120,9 @@ const AccessibleBoard& AccessibleBoardShown() {
 const std::vector<std::string>& Announcements() {
     return Host().announcements;
 }
+const AccessibleBoard& BoardWhenAnnounced(size_t nIndex) {
+    return Host().announcedBoards.at(nIndex);
+}
 
 void QueueMouseInput(Hwnd hwnd, uint32_t nMsg, int32_t x, int32_t y) {
     const uintptr_t wParam = nMsg == kWmLButtonDown ? 1 : 0;
@@ -276,8 +279,15 @@ void UpdateAccessibleBoard(Hwnd, const AccessibleBoard& board) {
     headless::Host().accessibleBoard = board;
 }
 
-void Announce(Hwnd, const std::string& text) {
-    headless::Host().announcements.push_back(text);
+void SetBoardDescriber(Hwnd, BoardDescriber pDescribe) {
+    headless::Host().pDescribe = pDescribe;
+}
+
+void Announce(Hwnd hwnd, const std::string& text) {
+    headless::HostState& host = headless::Host();
+    if (host.pDescribe != nullptr) UpdateAccessibleBoard(hwnd, host.pDescribe());
+    host.announcements.push_back(text);
+    host.announcedBoards.push_back(host.accessibleBoard);
 }
 
 int MessageBox(Hwnd, const std::string& text, const std::string& caption, uint32_t style) {

@@ -23,6 +23,7 @@ const QLatin1String kBoardName("talvenor-board");
 
 // What the game last showed, and the announcement the focus carries.
 struct BoardShown {
+    BoardDescriber pDescribe = nullptr;
     AccessibleBoard board;
     QString description;
     int nDescribed = -1;  // the cell that carries it, -1 for the board
@@ -260,8 +261,13 @@ void UpdateAccessibleBoard(Hwnd hwnd, const AccessibleBoard& board) {
     }
 }
 
+void SetBoardDescriber(Hwnd, BoardDescriber pDescribe) {
+    qt::Shown().pDescribe = pDescribe;
+}
+
 void Announce(Hwnd hwnd, const std::string& text) {
     qt::BoardShown& s = qt::Shown();
+    if (s.pDescribe != nullptr) UpdateAccessibleBoard(hwnd, s.pDescribe());
     qt::BoardAccessible* pBoard = QAccessible::isActive() ? qt::BoardOf(hwnd) : nullptr;
     const int nFocus = pBoard != nullptr && pBoard->HasFocus() ? s.board.nFocus : -1;
     QAccessibleInterface* focus = pBoard == nullptr ? nullptr

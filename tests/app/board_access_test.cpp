@@ -88,6 +88,10 @@ TEST_F(BoardAccess, AVerdictIsAnnouncedAfterTheMoveThatBroughtIt) {
     Play(31, 59);
     EXPECT_EQ(AnnouncedSince(n), (std::vector<std::string>{"Black: queen d8 to h4",
                                                            "The white king is in checkmate!"}));
+    // While the verdict's box is up, the cells name the board it shows.
+    const AccessibleBoard& during = headless::BoardWhenAnnounced(n + 1);
+    EXPECT_EQ(during.cells.at(size_t(IndexOf(59))).name, "h4, black queen");
+    EXPECT_EQ(during.cells.at(size_t(IndexOf(31))).name, "d8, empty");
 }
 
 struct Said {

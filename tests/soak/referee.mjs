@@ -121,6 +121,10 @@ function kingAttacked(chess, colour) {
   return king !== undefined && chess.isAttacked(king, other(colour));
 }
 
+// Whether the drop went onto a lit square; a drop whose lit squares were not seen (lit: null, as
+// for a move typed rather than dragged) counts as one.
+const onLitSquare = (ev) => ev.lit === null || (ev.lit ?? []).includes(ev.to);
+
 // The game's castling rule: a side announced in check loses castling once two completed human
 // moves have counted since (in Human vs Human the checking move and the answer; against the
 // computer White's answer and its next move). The count starts at the first announcement: the
@@ -202,7 +206,7 @@ export class Referee {
     const checked = this.checkPick(ev, mover);
     if (checked) return checked;
 
-    if (!(ev.lit ?? []).includes(ev.to)) return this.silentRefusal(ev, before, mover);
+    if (!onLitSquare(ev)) return this.silentRefusal(ev, before, mover);
 
     const move = this.legalMove(ev);
     if (!move) return this.illegalDrop(ev, before, mover);
@@ -322,6 +326,7 @@ export class Referee {
     const piece = chess.get(ev.from);
     if (!piece || piece.color !== mover)
       return this.fail('pick', `the game let ${colourName(mover)}'s move pick ${ev.from} (${piece ? piece.color + piece.type : 'empty'})`);
+    if (ev.lit === null) return null;  // not seen: judged by the move alone
     if (!Array.isArray(ev.lit)) return this.fail('bad-event', `the drop of ${ev.from} names no lit squares`);
     const lit = new Set(ev.lit);
     const legal = movesOf(chess, { square: ev.from });
@@ -365,7 +370,9 @@ export class Referee {
 
   checkPromotionBox(ev, move) {
     if (move.promotion) {
-      if (ev.dialogs !== 1 || !ev.promo)
+      // A typed move that names its piece is not asked again.
+      const wantDialogs = ev.typed && ev.promo ? 0 : 1;
+      if (ev.dialogs !== wantDialogs || !ev.promo)
         return this.fail('promotion-box', `${move.from}-${move.to} promotes but ${ev.dialogs} dialogs ran`);
     } else if (ev.dialogs) {
       return this.fail('dialog', `${moveName(move)} is no promotion but ${ev.dialogs} dialogs ran`);
@@ -431,7 +438,7 @@ export class Referee {
     if (chess.turn() !== 'w') return this.fail('turn', 'Black is to move in Human vs Computer');
     const checked = this.checkPick(ev, 'w');
     if (checked) return checked;
-    if (!(ev.lit ?? []).includes(ev.to)) return this.silentRefusal(ev, before, 'w');
+    if (!onLitSquare(ev)) return this.silentRefusal(ev, before, 'w');
     const move = this.legalMove(ev);
     if (!move) return this.illegalDrop(ev, before, 'w');
     const bad = this.checkPromotionBox(ev, move);

@@ -65,6 +65,30 @@ const BLACK_PINNED_LIT = 'd6 c5 b4 a3 f6 g5 h4 d8 f8';
 
 const SCENARIOS = [
   {
+    name: 'a drop whose lit squares were not seen (a typed move) is judged by its move alone',
+    steps: [
+      [{ ...TO_CASTLING[0], lit: null }, OK],
+      [{ ...TO_CASTLING[1], lit: null, board: TO_CASTLING[0].board }, fail('legal-refused')],
+    ],
+    counts: { games: 1, plies: 1, drops: 2, 'fail.legal-refused': 1, 'end.fail': 1 },
+  },
+  {
+    name: 'a typed promotion naming its piece opens no box, a dragged one must',
+    start: { fen: '4k3/P7/8/8/8/8/8/4K3 w - - 0 1', board: '4k3/P7/8/8/8/8/8/4K3' },
+    steps: [
+      [drop('a7-a8', 'a8', 'N3k3/8/8/8/8/8/8/4K3', 'b', { promo: 'n', dialogs: 0 }), fail('promotion-box')],
+    ],
+    counts: { games: 1, drops: 1, 'fail.promotion-box': 1, 'end.fail': 1 },
+  },
+  {
+    name: 'a typed promotion naming its piece is played without the box',
+    start: { fen: '4k3/P7/8/8/8/8/8/4K3 w - - 0 1', board: '4k3/P7/8/8/8/8/8/4K3' },
+    steps: [
+      [drop('a7-a8', 'a8', 'N3k3/8/8/8/8/8/8/4K3', 'b', { promo: 'n', dialogs: 0, lit: null, typed: true }), OK],
+    ],
+    counts: { games: 1, plies: 1, drops: 1, 'moves.promotion.n': 1 },
+  },
+  {
     name: 'a quiet opening is accepted and counted',
     steps: [[TO_CASTLING[0], OK], [TO_CASTLING[1], OK]],
     counts: { games: 1, plies: 2, drops: 2 },

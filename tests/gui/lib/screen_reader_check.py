@@ -10,7 +10,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 sys.path.insert(0, __file__.rsplit('/', 1)[0])
 from board_screen import BoardReader, square_name  # noqa: E402
@@ -33,6 +33,8 @@ def board_table():
         app = desktop.getChildAtIndex(i)
         if app is None or app.get_process_id() != PID:
             continue
+        # Names asked anew every time, never from a cache the events may not have reached yet.
+        app.set_cache_mask(Atspi.Cache.NONE)
         found = pyatspi.findDescendant(app, lambda a: a.getRole() == pyatspi.ROLE_TABLE)
         if found is not None:
             return found

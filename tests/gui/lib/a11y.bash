@@ -1,0 +1,48 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Shared by the real-window tests that read the game as a screen reader does (sourced after
+# session.bash): a session bus of the test's own with the accessibility bus told that a screen
+# reader runs, before the game starts (else Qt never registers with it), and the pieces'
+# pictures the board is read off the screen by.
+
+# Re-runs the calling script inside a session bus of its own (once); call before in_xvfb.
+in_dbus_session() {
+    if [ -z "${TALVENOR_IN_DBUS:-}" ]; then
+        export TALVENOR_IN_DBUS=1
+        exec dbus-run-session -- bash "$0" "$@"
+    fi
+}
+
+# Debian's python3, which has pyatspi.
+A11Y_PYTHON=/usr/bin/python3
+
+# Tells the accessibility bus that a screen reader runs, as Orca does.
+enable_a11y() {
+    "$A11Y_PYTHON" -c 'import pyatspi' 2>/dev/null ||
+        fail "python3-pyatspi is not installed (tools/install-deps installs it)"
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        variant:boolean:true >/dev/null ||
+        fail "the accessibility bus (at-spi2-core) could not be told a screen reader runs"
+}
+
+# Copies the Traditional pieces' images and masks out of the game's art pack into $WORK_DIR,
+# for lib/board_screen.py.
+extract_piece_pictures() {
+    local code colour pieces=()
+    for code in Kg Quee Rook Bish Knig Pawn; do
+        for colour in wh bk; do pieces+=("${code}_$colour" "${code}${colour}_m"); done
+    done
+    extract_resources "$(dirname "$EXE")/../art/talvenor.pak" "$WORK_DIR" "${pieces[@]}"
+}
+
+# The game started for a screen reader (after in_dbus_session and in_xvfb): the bus told, the
+# piece pictures at hand, openbox when $1 is "wm", the start-up screen closed, the client located
+# (MAIN, CLIENT_X, CLIENT_Y) and the keyboard given to the main window.
+start_a11y_game() {
+    enable_a11y
+    extract_piece_pictures
+    [ "${1:-}" = wm ] && start_window_manager
+    start_past_intro
+    locate_client "$MAIN"
+    xdotool windowfocus --sync "$MAIN"
+}
