@@ -49,7 +49,7 @@ void DrawBackground(Menu* pMenu) {
 }
 
 const Font& PlaqueFont() {
-    static const Font font{"Arial Bold", -11, true};
+    static const Font font{"Arial", -11, false};
     return font;
 }
 

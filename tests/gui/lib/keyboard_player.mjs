@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // White's player for the keyboard game against the computer: given the position (a FEN line on
 // stdin), answers with the move it plays as JSON {from, to, promotion, san, after}, after the
-// piece placement the move leaves. It mates at once
-// where it can, else plays the move whose worst reply leaves it the most material, the fewest
-// moves to Black and no stalemate; ties go by a fixed order, so a game played again is the same.
+// piece placement the move leaves. It mates at once where it can, else in two where every reply
+// of few allows a mate, else plays the move whose worst reply leaves it the most material, the
+// fewest moves to Black, no stalemate and no placement it has left before; ties go by a fixed
+// order, so a game played again is the same.
 import { createInterface } from 'node:readline';
 
 import { Chess } from 'chess.js';
@@ -42,13 +43,15 @@ const placementOf = (chess) => chess.fen().split(' ')[0];
 function choose(fen) {
   const chess = new Chess(fen);
   let best = null;
-  for (const m of chess.moves({ verbose: true })) {
-    if (m.promotion && m.promotion !== 'q') continue;
+  const moves = chess.moves({ verbose: true }).filter((m) => !m.promotion || m.promotion === 'q');
+  for (const m of moves) {
     chess.move(m);
-    if (chess.isCheckmate()) {
-      chess.undo();
-      return m;
-    }
+    const mate = chess.isCheckmate();
+    chess.undo();
+    if (mate) return m;
+  }
+  for (const m of moves) {
+    chess.move(m);
     // A mate in two: every reply leaves a mate at once (few replies, so it is quick to see).
     const replies = chess.moves({ verbose: true });
     if (replies.length > 0 && replies.length <= 8 && replies.every((r) => {
