@@ -21,7 +21,7 @@ cp "$WORK_DIR"/*.bmp "$WL_DIR/pieces/"
 wl_as_user_prefix
 set -o pipefail
 "${AS_USER[@]}" dbus-run-session -- bash "$here/lib/wayland_keyboard_inner.bash" "$WL_EXE" \
-    "$WL_DIR/pieces" "$WL_DIR/work" "$RFB_INPUT" "$WL_RUNTIME/vnc.sock" "$WL_DIR/work/game.pid" \
+    "$WL_DIR/pieces" "$WL_DIR/work" "$RFB_INPUT" "$WL_RUNTIME/vnc.sock" \
     2>"$WORK_DIR/inner.err" | tee "$WORK_DIR/moves.txt" ||
     fail "the keyboard game under sway failed: $(grep -v dbus-daemon "$WORK_DIR/inner.err")"
 grep -q '^END: GAME OVER!: The black king is in checkmate!$' "$WORK_DIR/moves.txt" ||

@@ -4,12 +4,17 @@
 # reader runs, before the game starts (else Qt never registers with it), and the pieces'
 # pictures the board is read off the screen by.
 
-# Re-runs the calling script inside a session bus of its own (once); call before in_xvfb.
+# Re-runs the calling script inside a session bus of its own (once); call before in_xvfb. The
+# bus and the services it starts (the accessibility bus, whose address goes into the runtime
+# folder) get a runtime folder of their own, so that tests side by side share none.
 in_dbus_session() {
-    if [ -z "${TALVENOR_IN_DBUS:-}" ]; then
-        export TALVENOR_IN_DBUS=1
-        exec dbus-run-session -- bash "$0" "$@"
-    fi
+    [ -n "${TALVENOR_IN_DBUS:-}" ] && return 0
+    local runtime status=0
+    runtime=$(mktemp -d)
+    chmod 700 "$runtime"
+    TALVENOR_IN_DBUS=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$runtime"
+    exit "$status"
 }
 
 # Debian's python3, which has pyatspi.
