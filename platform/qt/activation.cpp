@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt host's activation: the application's active state told to the main window, the main
-// window brought forward with the keyboard, and no modal box left minimized.
+// window brought forward with the keyboard, and a modal box minimized and shown again with the
+// main window.
 #include <QtGui/qguiapplication_platform.h>
 #include <dlfcn.h>
 #include <xcb/xcb.h>
@@ -53,9 +54,11 @@ void TakeKeyboard(QWidget* w) {
 #endif
 }
 
-// While a modal box is open, neither it nor the main window stays minimized: some window
-// managers offer a minimize on every window and take the whole program with a dialog.
-class KeepModalShown : public QObject {
+// While a modal box is open the program minimizes as a whole, as window managers offer it on
+// every window (openbox draws a minimize button on each box and takes the box's owner with it):
+// a box minimized takes the main window along, and the main window shown again brings the box
+// back in front of it, so that neither is left hidden behind the other.
+class MinimizeTogether : public QObject {
   public:
     using QObject::QObject;
 
@@ -63,12 +66,17 @@ class KeepModalShown : public QObject {
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::WindowStateChange || Host().nModal == 0) return false;
         auto* w = qobject_cast<QWidget*>(o);
-        if (w == nullptr || !w->isWindow() || !w->isMinimized()) return false;
-        QTimer::singleShot(0, this, [] {
+        if (w == nullptr || !w->isWindow()) return false;
+        const bool bMinimized = w->isMinimized();
+        QTimer::singleShot(0, this, [bMinimized] {
             Hwnd main = Host().main;
-            if (main != nullptr && !main->frame.isNull() && main->frame->isMinimized())
-                main->frame->showNormal();
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (main == nullptr || main->frame.isNull() || modal == nullptr) return;
+            QWidget* frame = main->frame;
+            if (bMinimized) {
+                if (!frame->isMinimized()) frame->showMinimized();
+                if (!modal->isMinimized()) modal->showMinimized();
+            } else if (!frame->isMinimized()) {
                 if (modal->isMinimized()) modal->showNormal();
                 modal->raise();
                 modal->activateWindow();
@@ -83,7 +91,7 @@ class KeepModalShown : public QObject {
 void InstallActivation() {
     HostState& s = Host();
     QObject::connect(s.app.get(), &QGuiApplication::applicationStateChanged, OnApplicationState);
-    s.app->installEventFilter(new KeepModalShown(s.app.get()));
+    s.app->installEventFilter(new MinimizeTogether(s.app.get()));
 }
 
 void WaitForMainWindowPlaced() {
@@ -113,6 +121,7 @@ void BringHostWindowToFront(Hwnd hwnd) {
     QWidget* keyboard = frame;
     // An open modal box stays on top of the window it belongs to and keeps the keyboard.
     if (modal != nullptr) {
+        if (modal->isMinimized()) modal->showNormal();
         modal->raise();
         modal->activateWindow();
         keyboard = modal;

@@ -76,6 +76,7 @@ bool StartHost(int& argc, char** argv) {
     qt::TranslateKeyNames();
     QApplication::setQuitOnLastWindowClosed(false);
     qt::InstallActivation();
+    qt::InstallTitleBarKeeper();
     qt::InstallStaleClickFilter();
     qt::InstallMoveTimer();
     return true;

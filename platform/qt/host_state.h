@@ -110,9 +110,14 @@ bool BoardKeyPress(Hwnd hwnd, QKeyEvent* e);
 void InstallBoardAccessible();
 
 // ---- activation (activation.cpp) -----------------------------------------------------------
-// Tells the main window when the application becomes active or inactive, and keeps a modal box
-// and the main window from staying minimized: call once the QApplication exists.
+// Tells the main window when the application becomes active or inactive, and minimizes and
+// shows again a modal box and the main window together: call once the QApplication exists.
 void InstallActivation();
+
+// ---- the title bar (title_bar_keeper.cpp) --------------------------------------------------
+// Moves the main window's frame back onto the screen whenever a window manager frames it above
+// or left of the screen (X11 only): call once the QApplication exists.
+void InstallTitleBarKeeper();
 
 }  // namespace qt
 }  // namespace talvenor

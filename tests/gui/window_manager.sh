@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game under a window manager (openbox): the start-up screen centred on the main window
-# wherever it was put, dialogs that belong to it and cannot take it away when minimized, a menu
+# wherever it was put, windows whose hints offer the window manager only what they do (a fixed
+# size, modal dialogs of the main window), a box that minimizes the program as a whole, a menu
 # bar that opens every menu while the pointer moves along it past the grayed "&Check", and a held
 # piece that goes home when a menu opens in the middle of its drag.
 set -euo pipefail
@@ -34,41 +35,52 @@ keys_to "$intro" Return
 wait_until_gone "$intro"
 wait_for_start_position
 
-# The main window has a fixed size: nothing offers to maximize it.
-xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "the main window can be maximized"
-
-# Whether file $1, the structure events xev saw of a window, shows it taken off the screen
-# (minimized) and then shown again, and the window state Normal now.
-restored_after_minimize() {
-    local events
-    events=$(grep -oE '^(UnmapNotify|MapNotify)' "$1" | tr '\n' ' ')
-    SEEN="the events ${events:-none}, $(xprop -id "$2" WM_STATE | grep 'state:')"
-    [[ $events == *UnmapNotify*MapNotify* ]] && xprop -id "$2" WM_STATE | grep -q 'state: Normal'
+# What openbox allows window $1 ($2 names it): neither a resize nor a maximize, for its size is
+# fixed (equal least and greatest sizes in its hints).
+expect_fixed() {
+    local actions hints
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+    grep -q -E 'RESIZE|MAXIMIZE' <<<"$actions" && fail "$2 can be resized or maximized: $actions"
+    hints=$(xprop -id "$1" WM_NORMAL_HINTS)
+    [ "$(grep 'minimum size' <<<"$hints" | sed 's/.*: //')" = "$(grep 'maximum size' <<<"$hints" | sed 's/.*: //')" ] ||
+        fail "$2 has no fixed size: $hints"
+}
+# Box $1 ($2) is a fixed, modal dialog of the main window asking for no minimize or maximize.
+expect_box_hints() {
+    local functions
+    expect_fixed "$1" "$2"
+    xprop -id "$1" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG' || fail "$2 is no dialog"
+    xprop -id "$1" WM_TRANSIENT_FOR | grep -q "window id" || fail "$2 belongs to no window"
+    xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "$2 is not modal"
+    read -r _ functions _ < <(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+    (((functions & 0x18) == 0)) || fail "$2 asks for minimize or maximize ($functions)"
+}
+# Holds when window $1's WM_STATE is $2 (Normal or Iconic).
+state_is() {
+    SEEN=$(xprop -id "$1" WM_STATE | grep 'window state')
+    grep -q "state: $2" <<<"$SEEN"
 }
 
-# The About box belongs to the main window, asks for no minimize or maximize button, and a
-# minimize the window manager does anyway leaves nothing hidden: both windows are seen minimized
-# and then restored.
+expect_fixed "$main" "the main window"
+
+# The Restart question and the About box: fixed modal dialogs of the main window. The minimize
+# button openbox gives a box anyway minimizes the program as a whole, and the main window brought
+# back (as a task bar does) brings the box back in front of it.
+keys_to "$main" ctrl+n
+question=$(wait_for_dialog "$GAME_PID" "$main")
+expect_box_hints "$question" "the Restart question"
+keys_to "$question" Escape
+wait_until_gone "$question"
 open_menu "$main" a
 choose_item Return
 about=$(wait_for_dialog "$GAME_PID" "$main")
-xprop -id "$about" WM_TRANSIENT_FOR | grep -q "window id" || fail "the About box belongs to no window"
-read -r _ functions _ < <(xprop -id "$about" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
-(((functions & 0x18) == 0)) || fail "the About box asks for minimize or maximize ($functions)"
-for w in "$main" "$about"; do
-    xev -id "$w" -event structure -event property >"$WORK_DIR/events-$w" 2>/dev/null &
-    GAME_PIDS+=("$!")
-    # A property of the test's own set on the window shows once xev watches it.
-    watching() {
-        xprop -id "$1" -f _TALVENOR_TEST 8s -set _TALVENOR_TEST watched
-        grep -q PropertyNotify "$WORK_DIR/events-$1"
-    }
-    wait_until "xev to watch window $w" watching "$w"
-done
+expect_box_hints "$about" "the About box"
 xdotool windowminimize "$about"
-for w in "$main" "$about"; do
-    wait_until "window $w minimized and restored" restored_after_minimize "$WORK_DIR/events-$w" "$w"
-done
+wait_until -t 5 "the About box minimized" state_is "$about" Iconic
+wait_until -t 5 "the main window minimized with it" state_is "$main" Iconic
+xdotool windowactivate "$main"
+wait_until -t 5 "the main window shown again" state_is "$main" Normal
+wait_until -t 5 "the About box shown again with it" state_is "$about" Normal
 keys_to "$about" Return
 wait_until_gone "$about"
 
@@ -143,4 +155,4 @@ in_front() {
 }
 wait_until "the first window back in front" in_front
 kill -0 "$first" || fail "the game ended"
-echo "PASS: dialogs centred and kept, every menu reachable, a drag cancelled by a menu, raised from minimized"
+echo "PASS: dialogs centred, fixed and minimized with the game, every menu reachable, a drag cancelled by a menu, raised from minimized"
