@@ -11,6 +11,8 @@ source "$(dirname "$0")/lib/session.bash"
 in_xvfb "$@"
 
 pack=$(dirname "$EXE")/../art/talvenor.pak
+FRAMES=$(dirname "$EXE")/../tests/x11_frames
+[ -x "$FRAMES" ] || fail "no $FRAMES (the x11_frames target)"
 extract_resources "$pack" "$WORK_DIR" ChessBoard Pawn_bk Pawnbk_m Knig_bk Knigbk_m
 convert "$WORK_DIR/ChessBoard.bmp" "$WORK_DIR/board.png"
 extract_plain_tiles
@@ -42,33 +44,38 @@ plain() {
     ((best <= 20))
 }
 
-# Plays e2-e4 and, once it is seen, reads the client area as often as it can into
-# $WORK_DIR/$1-N.miff (N from 0, SHOTS of them) until Black's piece has landed: a square besides
-# e2 and e4 changed from the first picture and the picture the same for STILL_MS; the last one is
-# $WORK_DIR/$1-after.png.
+# Plays e2-e4 and keeps every picture of the client area until Black's piece has landed (read by
+# x11_frames, as fast as the X server gives them, whatever the load does to this script), as
+# $WORK_DIR/$1-N.png: N from 0, the picture once White's move is made and before Black's starts,
+# SHOTS of them; the last one is also $WORK_DIR/$1-after.png.
 shoot_reply() {
-    local n=0 since i d
-    drag_move 33 35
-    import -window root -crop "794x548+$CLIENT_X+$CLIENT_Y" +repage "$WORK_DIR/$1-0.miff"
-    convert "$WORK_DIR/$1-0.miff" "$WORK_DIR/$1-0.png"
-    local deadline=$(($(now_ms) + WAIT_SECONDS * 1000)) moved=""
-    since=$(now_ms)
-    while :; do
-        n=$((n + 1))
-        import -window root -crop "794x548+$CLIENT_X+$CLIENT_Y" +repage "$WORK_DIR/$1-$n.miff"
-        d=$(compare -metric AE "$WORK_DIR/$1-$((n - 1)).miff" "$WORK_DIR/$1-$n.miff" null: 2>&1 || true)
-        if [ "${d%% *}" != 0 ]; then
-            since=$(now_ms)
-        elif [ -z "$moved" ]; then
-            CLIENT_X=0 CLIENT_Y=0 SHOT=$WORK_DIR/$1-$n.miff board_moved_besides "$WORK_DIR/$1-0.miff" 33 35 &&
-                moved=$n
-        fi
-        [ -n "$moved" ] && (($(now_ms) - since >= STILL_MS)) && break
-        (($(now_ms) < deadline)) || fail "$1: Black's piece never landed (pictures in $WORK_DIR)"
+    local dir=$WORK_DIR/$1-frames frames=() f first=-1 i apart
+    mkdir -p "$dir"
+    shoot "$WORK_DIR/$1-drag.png"
+    "$FRAMES" "$CLIENT_X" "$CLIENT_Y" 794 548 "$dir" >"$dir.out" 2>"$dir.err" &
+    local reader=$!
+    GAME_PIDS+=("$reader")
+    wait_until "x11_frames to read the screen ($(cat "$dir.err"))" grep -q ready "$dir.out"
+    quick_drag 33 35
+    wait_for_answer 33 35 "$WORK_DIR/$1-drag.png"
+    kill "$reader"
+    wait "$reader" 2>/dev/null || true
+    rest_pointer
+    frames=("$dir"/frame-*.ppm)
+    # The picture before Black's glide: the last one that differs from the board before the drag
+    # in e2 and e4 alone, with the move made.
+    convert "$WORK_DIR/$1-drag.png" -crop "794x548+$CLIENT_X+$CLIENT_Y" +repage "$WORK_DIR/$1-start.png"
+    for ((i = 0; i < ${#frames[@]}; i++)); do
+        f=${frames[i]}
+        apart=$(BOARD_WINDOW= CLIENT_X=0 CLIENT_Y=0 squares_apart "$WORK_DIR/$1-start.png" "$f" | tr '\n' ' ')
+        [ "$apart" = "33 35 " ] && plain 33 "$f" && first=$i
     done
-    convert "$WORK_DIR/$1-$n.miff" "$WORK_DIR/$1-after.png"
-    for ((i = 1; i < n; i++)); do convert "$WORK_DIR/$1-$i.miff" "$WORK_DIR/$1-$i.png"; done
-    SHOTS=$n
+    ((first >= 0)) || fail "$1: no picture shows e2-e4 made before Black's answer (pictures in $dir)"
+    for ((i = first; i < ${#frames[@]}; i++)); do
+        convert "${frames[i]}" "$WORK_DIR/$1-$((i - first)).png"
+    done
+    cp "$WORK_DIR/$1-$((i - first - 1)).png" "$WORK_DIR/$1-after.png"
+    SHOTS=$((${#frames[@]} - first))
 }
 
 # Checks the glide of the reply shot as $1.

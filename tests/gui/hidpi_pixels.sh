@@ -44,7 +44,7 @@ client_of() {
 # Whether the screen, sampled down to surface pixels, shows no piece on $1 and one on $2.
 drop_shown() {
     client_of "$SHOT" "$ratio" "$WORK_DIR/device.png" "$WORK_DIR/surface.png"
-    CLIENT_X=0 CLIENT_Y=0 SHOT=$WORK_DIR/surface.png board_shows "$1" "$2"
+    BOARD_WINDOW= CLIENT_X=0 CLIENT_Y=0 SHOT=$WORK_DIR/surface.png board_shows "$1" "$2"
 }
 
 # Whether the mode caption under the board, sampled down, differs from that of $1 (the paint

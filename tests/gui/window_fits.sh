@@ -55,7 +55,7 @@ client_point() {
 surface_shows() {
     client_pixels "$SHOT" "$WORK_DIR/device.png" "$1" "$2"
     convert "$WORK_DIR/device.png" -sample '794x548!' "$WORK_DIR/surface.png"
-    CLIENT_X=0 CLIENT_Y=0 SHOT=$WORK_DIR/surface.png board_shows "$3" "$4"
+    BOARD_WINDOW= CLIENT_X=0 CLIENT_Y=0 SHOT=$WORK_DIR/surface.png board_shows "$3" "$4"
 }
 
 reference=

@@ -337,13 +337,33 @@ window_manager_up() {
 }
 
 # Sets CLIENT_X and CLIENT_Y to the screen corner of main window $1's 794 x 548 client area (the
-# bottom of the window; the menu bar sits above it).
+# bottom of the window; the menu bar sits above it), once the window has that shape, and makes
+# the board's waits find it again at every try (BOARD_WINDOW).
 locate_client() {
+    wait_until "main window $1 with its client area under a menu bar" client_found "$1"
+    BOARD_WINDOW=$1
+}
+
+# Whether main window $1 is 794 pixels wide with its menu bar above the client area; sets
+# CLIENT_X and CLIENT_Y.
+client_found() {
     local x y w h
     read -r x y w h <<<"$(window_geometry "$1")"
-    ((w == 794 && h > 548)) || fail "main window is ${w}x${h}"
+    SEEN="main window ${w}x${h}"
+    ((w == 794 && h > 548)) || return 1
     CLIENT_X=$x
     CLIENT_Y=$((y + h - 548))
+}
+
+# The main window whose client area the board's waits read, found again at every try (the
+# window manager or compositor may still be placing it); empty where CLIENT_X and CLIENT_Y are
+# set by hand (a scaled window, a picture sampled down).
+BOARD_WINDOW=
+
+# Finds BOARD_WINDOW's client area again, when there is one; false while it has not its shape.
+board_found() {
+    [ -n "$BOARD_WINDOW" ] || return 0
+    if [ "${UI:-x11}" = wayland ]; then ui_locate_client "$BOARD_WINDOW"; else client_found "$BOARD_WINDOW"; fi
 }
 
 # Prints "x y width height" of window $1 inside its frame, in screen pixels (xdotool's geometry
@@ -420,6 +440,7 @@ square_differences() {
 board_shows() {
     local s wrong=""
     local -a d
+    board_found || return 1
     mapfile -t d < <(square_differences "$SHOT")
     if ((${#d[@]} != 64)); then
         SEEN="no board in the screenshot"
@@ -462,6 +483,7 @@ squares_apart() {
 # Whether the board of $SHOT differs from screenshot $1 in a square other than $2 and $3.
 board_moved_besides() {
     local s
+    board_found || return 1
     for s in $(squares_apart "$1" "$SHOT"); do
         [ "$s" != "$2" ] && [ "$s" != "$3" ] && return 0
     done

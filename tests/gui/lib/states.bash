@@ -36,12 +36,13 @@ ui_rest() { if [ "$UI" = x11 ]; then ui_move "$REST_X" "$REST_Y"; else ui_move "
 ui_shoot() { shoot "$1"; }
 
 # Sets CLIENT_X and CLIENT_Y to the screen corner of main window $1's client area (its bottom
-# 548 rows), for the board's waits of session.bash.
+# 548 rows), for the board's waits of session.bash, which find it again at every try.
 ui_locate_client() {
     local x y w h
     read -r x y w h <<<"$(ui_geometry "$1")"
     CLIENT_X=$x
     CLIENT_Y=$((y + h - 548))
+    BOARD_WINDOW=$1
 }
 
 # The geometry "WxH+X+Y" of window $1 on the screen.
