@@ -205,11 +205,13 @@ PieceArt PaintFigure(const FigureCoverage& f, bool black, QRgb accent) {
             covered.at(x, y) = any;
         }
 
+    // The fills stay well clear of both tiles (L* 47 and 85), so that a piece's body, not only its
+    // outline, shows its side on either.
     const QRgb fillTop =
-        black ? Mix(qRgb(78, 74, 82), accent, 0.25) : Mix(qRgb(252, 248, 238), accent, 0.10);
+        black ? Mix(qRgb(54, 50, 58), accent, 0.22) : Mix(qRgb(255, 253, 248), accent, 0.08);
     const QRgb fillBottom =
-        black ? Mix(qRgb(34, 32, 38), accent, 0.2) : Mix(qRgb(214, 204, 184), accent, 0.18);
-    const QRgb highlight = black ? Mix(qRgb(120, 116, 124), accent, 0.25) : qRgb(255, 255, 255);
+        black ? Mix(qRgb(22, 20, 26), accent, 0.16) : Mix(qRgb(238, 232, 220), accent, 0.14);
+    const QRgb highlight = black ? Mix(qRgb(96, 92, 100), accent, 0.25) : qRgb(255, 255, 255);
     const QRgb edge = black ? qRgb(236, 230, 216) : qRgb(22, 18, 14);
     const QRgb inkColour = black ? Mix(qRgb(214, 208, 194), accent, 0.15) : qRgb(44, 34, 26);
     const QRgb markColour = black ? Mix(accent, qRgb(255, 255, 255), 0.15) : accent;
