@@ -26,9 +26,9 @@ constexpr int kGrid = 32, kMargin = 1;
 constexpr int kLargestPixelIcon = 48;
 constexpr int kThemeSizes[] = {16, 24, 32, 48, 64, 128, 256};
 constexpr int kSvgSize = 256;
-// White's colours in the pixel drawing (PaintFigure) for this accent: the fill is 10% of it over
-// (252, 248, 238) at the top and 18% over (214, 204, 184) at the bottom.
-const QColor kFillTop(247, 239, 224), kFillBottom(211, 196, 168);
+// White's colours in the pixel drawing (PaintFigure) for this accent: the fill is 8% of it over
+// (255, 253, 248) at the top and 14% over (238, 232, 220) at the bottom.
+const QColor kFillTop(251, 246, 236), kFillBottom(233, 222, 203);
 const QColor kEdge(22, 18, 14);
 constexpr double kHighlightOpacity = 0.6;
 
