@@ -22,7 +22,8 @@ set -o pipefail
     "$WORK_DIR" "$moves" | tee "$WORK_DIR/moves.txt" || fail "the keyboard game failed"
 # The position the moves leave, read off the screen.
 want='1rbq1rk1/1p3ppp/p2bpn2/8/8/5N2/PPPPBPPP/RNBQ1RK1'
-grep -q "^15\. e1g1 (cursor) -> $want \[\]$" "$WORK_DIR/moves.txt" ||
-    fail "the game did not end as $want: $(tail -n1 "$WORK_DIR/moves.txt")"
+# The king's pick lit f1 and g1 alone, the castling among them.
+grep -q "^15\. e1g1 (cursor, lit f1 g1) -> $want \[\]$" "$WORK_DIR/moves.txt" ||
+    fail "the game did not end as $want: $(grep '^15\.' "$WORK_DIR/moves.txt")"
 kill -0 "$GAME_PID" || fail "the game ended"
 echo "PASS: en passant, a knight chosen in the Queening box and both castlings with the keyboard alone"

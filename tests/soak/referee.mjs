@@ -3,8 +3,9 @@
 // answer (the board, the turn, the message boxes, the restart) is chess. It accepts three rules
 // of the game's own, each only where that rule applies and each counted: the insufficient-material
 // ending ("Stalemate!" with kings and original knights), castling lost after a check, and a long
-// castling not offered while the square beside the rook is attacked. Anything else that is not
-// chess fails the game.
+// castling not offered while the square beside the rook is attacked. One drop is judged without
+// its lit squares, and counted: a typed move, whose pick, carry and drop are made within one key
+// and never show them. Anything else that is not chess fails the game.
 import { Chess } from 'chess.js';
 
 export const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR';
@@ -121,9 +122,11 @@ function kingAttacked(chess, colour) {
   return king !== undefined && chess.isAttacked(king, other(colour));
 }
 
-// Whether the drop went onto a lit square; a drop whose lit squares were not seen (lit: null, as
-// for a move typed rather than dragged) counts as one.
+// Whether the drop went onto a lit square; a typed move (lit: null, let through by checkPick)
+// counts as one, as the game plays only a typed move its piece could be dropped on.
 const onLitSquare = (ev) => ev.lit === null || (ev.lit ?? []).includes(ev.to);
+// The count of the typed moves judged without their lit squares.
+export const TYPED_LIT_NOT_SHOWN = 'allowed.typed-move-lit-not-shown';
 
 // The game's castling rule: a side announced in check loses castling once two completed human
 // moves have counted since (in Human vs Human the checking move and the answer; against the
@@ -326,7 +329,13 @@ export class Referee {
     const piece = chess.get(ev.from);
     if (!piece || piece.color !== mover)
       return this.fail('pick', `the game let ${colourName(mover)}'s move pick ${ev.from} (${piece ? piece.color + piece.type : 'empty'})`);
-    if (ev.lit === null) return null;  // not seen: judged by the move alone
+    if (ev.lit === null && ev.typed === true) {
+      // typed move: lit squares not shown, so judged by the move alone
+      this.count(TYPED_LIT_NOT_SHOWN);
+      return null;
+    }
+    if (ev.lit === null)
+      return this.fail('lit-not-read', `the lit squares of ${ev.from} were not read, and the drop is no typed move`);
     if (!Array.isArray(ev.lit)) return this.fail('bad-event', `the drop of ${ev.from} names no lit squares`);
     const lit = new Set(ev.lit);
     const legal = movesOf(chess, { square: ev.from });
@@ -499,7 +508,7 @@ export class Referee {
     // Drops on unlit squares changed nothing and are left out, but for the last one.
     const last = g.drops[g.drops.length - 1];
     const drops = g.drops
-      .filter((d) => d === last || (d.lit ?? []).includes(d.to))
+      .filter((d) => d === last || onLitSquare(d))
       .map((d) => d.from + d.to + (d.promo ?? ''))
       .join(' ');
     return [

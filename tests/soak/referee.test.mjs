@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { Referee, Text } from './referee.mjs';
+import { Referee, Text, TYPED_LIT_NOT_SHOWN } from './referee.mjs';
 
 const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR';
 const box = (text, caption) => ({ text, caption, style: 48 });
@@ -65,12 +65,19 @@ const BLACK_PINNED_LIT = 'd6 c5 b4 a3 f6 g5 h4 d8 f8';
 
 const SCENARIOS = [
   {
-    name: 'a drop whose lit squares were not seen (a typed move) is judged by its move alone',
+    name: 'a typed move, whose lit squares are never shown, is judged by its move alone and counted',
     steps: [
-      [{ ...TO_CASTLING[0], lit: null }, OK],
-      [{ ...TO_CASTLING[1], lit: null, board: TO_CASTLING[0].board }, fail('legal-refused')],
+      [{ ...TO_CASTLING[0], lit: null, typed: true }, OK],
+      [{ ...TO_CASTLING[1], lit: null, typed: true, board: TO_CASTLING[0].board }, fail('legal-refused')],
     ],
-    counts: { games: 1, plies: 1, drops: 2, 'fail.legal-refused': 1, 'end.fail': 1 },
+    counts: { games: 1, plies: 1, drops: 2, [TYPED_LIT_NOT_SHOWN]: 2, 'fail.legal-refused': 1, 'end.fail': 1 },
+    report: /--replay\): "e2e4 e7e5"/,
+  },
+  {
+    name: 'a cursor move whose lit squares were not read fails, and so does such a drop of the soak',
+    steps: [[TO_CASTLING[0], OK], [{ ...TO_CASTLING[1], lit: null, typed: false }, fail('lit-not-read')]],
+    counts: { [TYPED_LIT_NOT_SHOWN]: undefined },
+    also: { steps: [[{ ...TO_CASTLING[0], lit: null }, fail('lit-not-read')]] },
   },
   {
     name: 'a typed promotion naming its piece opens no box, a dragged one must',
@@ -86,7 +93,7 @@ const SCENARIOS = [
     steps: [
       [drop('a7-a8', 'a8', 'N3k3/8/8/8/8/8/8/4K3', 'b', { promo: 'n', dialogs: 0, lit: null, typed: true }), OK],
     ],
-    counts: { games: 1, plies: 1, drops: 1, 'moves.promotion.n': 1 },
+    counts: { games: 1, plies: 1, drops: 1, 'moves.promotion.n': 1, [TYPED_LIT_NOT_SHOWN]: 1 },
   },
   {
     name: 'a quiet opening is accepted and counted',

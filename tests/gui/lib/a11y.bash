@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the real-window tests that read the game as a screen reader does (sourced after
 # session.bash): a session bus of the test's own with the accessibility bus told that a screen
-# reader runs, before the game starts (else Qt never registers with it), and the pieces'
-# pictures the board is read off the screen by.
+# reader runs, before the game starts (else Qt never registers with it), and the pieces' and
+# tiles' pictures the board is read off the screen by.
 
 # Re-runs the calling script inside a session bus of its own (once); call before in_xvfb. The
 # bus and the services it starts (the accessibility bus, whose address goes into the runtime
@@ -30,14 +30,14 @@ enable_a11y() {
         fail "the accessibility bus (at-spi2-core) could not be told a screen reader runs"
 }
 
-# Copies the Traditional pieces' images and masks out of the game's art pack into $WORK_DIR,
-# for lib/board_screen.py.
+# Copies the Traditional pieces' images and masks, and the plain and lit tiles, out of the
+# game's art pack into $WORK_DIR, for lib/board_screen.py.
 extract_piece_pictures() {
-    local code colour pieces=()
+    local code colour pictures=(BlackTile WhiteTile HiBk HiWh)
     for code in Kg Quee Rook Bish Knig Pawn; do
-        for colour in wh bk; do pieces+=("${code}_$colour" "${code}${colour}_m"); done
+        for colour in wh bk; do pictures+=("${code}_$colour" "${code}${colour}_m"); done
     done
-    extract_resources "$(dirname "$EXE")/../art/talvenor.pak" "$WORK_DIR" "${pieces[@]}"
+    extract_resources "$(dirname "$EXE")/../art/talvenor.pak" "$WORK_DIR" "${pictures[@]}"
 }
 
 # The game started for a screen reader (after in_dbus_session and in_xvfb): the bus told, the

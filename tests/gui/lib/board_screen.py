@@ -1,11 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the position off a screenshot of the main window: on each square, the Traditional piece
 # whose figure (its mask's black pixels, which show the image itself whatever lies under them)
-# is there pixel for pixel, or none. The squares' outer four pixels, where the keyboard cursor's
-# frame may lie, are left out; lit squares read as well as plain ones.
+# is there pixel for pixel, or none; and whether the square is lit (the tile "HiBk" or "HiWh"
+# where a target of the held piece lies) or plain, read from the tile's pixels that the piece
+# on it leaves free. The squares' outer four pixels, where the keyboard cursor's frame may lie,
+# are left out of both.
 import subprocess
 
 KINDS = {'k': 'Kg', 'q': 'Quee', 'r': 'Rook', 'b': 'Bish', 'n': 'Knig', 'p': 'Pawn'}
+# The tiles by dark and light square: plain, lit.
+TILES = {True: ('BlackTile', 'HiBk'), False: ('WhiteTile', 'HiWh')}
 SQUARE = 48
 BAND = 4
 
@@ -32,28 +36,44 @@ def resource_names():
     return out
 
 
+def is_dark(s):
+    return (s // 8 + s % 8) % 2 == 0
+
+
+def inside(x, y):
+    return BAND <= x < SQUARE - BAND and BAND <= y < SQUARE - BAND
+
+
 class BoardReader:
     def __init__(self, pieces_dir):
         self.pieces = []
+        # The pixels of a square's tile that show through, by the letter standing on it.
+        self.free = {'.': [(x, y) for y in range(SQUARE) for x in range(SQUARE) if inside(x, y)]}
         for letter, (image, mask) in resource_names().items():
             img, w, h = raw_rgb(f'{pieces_dir}/{image}.bmp')
             msk, _, _ = raw_rgb(f'{pieces_dir}/{mask}.bmp')
             ox, oy = (SQUARE - w) // 2, (SQUARE - h) // 2
-            figure = []
+            figure, covered = [], set()
             for y in range(h):
                 for x in range(w):
                     i = 3 * (y * w + x)
                     sx, sy = ox + x, oy + y
-                    inside = BAND <= sx < SQUARE - BAND and BAND <= sy < SQUARE - BAND
-                    if msk[i:i + 3] == b'\0\0\0' and inside:
-                        figure.append((sx, sy, img[i:i + 3]))
+                    if msk[i:i + 3] == b'\0\0\0':
+                        covered.add((sx, sy))
+                        if inside(sx, sy):
+                            figure.append((sx, sy, img[i:i + 3]))
             self.pieces.append((letter, figure))
+            self.free[letter] = [p for p in self.free['.'] if p not in covered]
         # The largest figures first: a smaller one never takes a square a larger one fills.
         self.pieces.sort(key=lambda p: -len(p[1]))
+        self.tiles = {dark: tuple(raw_rgb(f'{pieces_dir}/{name}.bmp')[0] for name in pair)
+                      for dark, pair in TILES.items()}
 
-    def read(self, shot, client_x, client_y):
-        """The letter on each square 0-63 ('.' for none) of the board in screenshot shot."""
-        data, _, _ = raw_rgb(shot, (client_x + 204, client_y + 28, 8 * SQUARE, 8 * SQUARE))
+    def board_pixels(self, shot, client_x, client_y):
+        return raw_rgb(shot, (client_x + 204, client_y + 28, 8 * SQUARE, 8 * SQUARE))[0]
+
+    def pieces_in(self, data):
+        """The letter on each square 0-63 ('.' for none) of the board's pixels."""
         stride = 3 * 8 * SQUARE
         out = []
         for s in range(64):
@@ -66,6 +86,29 @@ class BoardReader:
                     break
             out.append(found)
         return out
+
+    def read(self, shot, client_x, client_y):
+        """The letter on each square 0-63 ('.' for none) of the board in screenshot shot."""
+        return self.pieces_in(self.board_pixels(shot, client_x, client_y))
+
+    def read_lit(self, shot, client_x, client_y):
+        """The letters as read(), and for each square True (lit), False (plain) or None (a tile
+        that is neither, or a piece not read: the screen caught while it changes)."""
+        data = self.board_pixels(shot, client_x, client_y)
+        letters = self.pieces_in(data)
+        stride = 3 * 8 * SQUARE
+        lit = []
+        for s, letter in enumerate(letters):
+            left, top = SQUARE * (s % 8), SQUARE * (s // 8)
+            plain, bright = self.tiles[is_dark(s)]
+            state = None
+            for tile, value in ((bright, True), (plain, False)):
+                if all(data[(top + y) * stride + 3 * (left + x):(top + y) * stride + 3 * (left + x) + 3] ==
+                       tile[3 * (y * SQUARE + x):3 * (y * SQUARE + x) + 3] for x, y in self.free[letter]):
+                    state = value
+                    break
+            lit.append(state)
+        return letters, lit
 
 
 def placement(squares):

@@ -2,8 +2,11 @@
 # A whole game at the real window with keys alone, refereed by the soak's referee (chess.js):
 # moves made alternately with the keyboard cursor (arrows, Space, Enter) and typed (the move's
 # notation, then Enter), promotions chosen in the "Queening" box by its letter. The position is
-# read off the screen after every move; the message boxes are read and closed through AT-SPI,
-# as a screen reader user would; each move goes to the referee with all the game showed.
+# read off the screen after every move, and after each pick by the cursor the squares it lit; the
+# message boxes are read and closed through AT-SPI, as a screen reader user would; each move goes
+# to the referee with all the game showed. A typed move's pick, carry and drop are made within
+# its Enter and light nothing on the screen: the referee judges it by the move alone and counts
+# it, and the game's tally of the referee ends the output.
 #
 #   keyboard_game.py hvc PID CLIENT_X CLIENT_Y PIECES_DIR WORK_DIR [MAX_PLIES]
 #       White against the computer, White's moves chosen by keyboard_player.mjs, to checkmate
@@ -24,12 +27,13 @@ from gi.repository import Atspi, GLib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from board_screen import BoardReader, placement  # noqa: E402
+from board_screen import BoardReader, placement, square_name  # noqa: E402
 
 MODE, PID = sys.argv[1], int(sys.argv[2])
 CLIENT_X, CLIENT_Y, PIECES, WORK = int(sys.argv[3]), int(sys.argv[4]), sys.argv[5], sys.argv[6]
 START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR'
 VERDICT_STYLE = 48
+TYPED_LIT_NOT_SHOWN = 'allowed.typed-move-lit-not-shown'  # the referee's count
 STILL = 0.6  # seconds
 PROMOTION_LETTER = {'q': 'q', 'r': 'r', 'b': 'b', 'n': 'k'}  # the box's buttons: Queen, Rook, Bishop, Knight
 
@@ -221,17 +225,44 @@ def settle(done, seconds=20):
 settle.promotion = None
 
 
+def lit_after_pick(origin, seconds=20):
+    """The squares lit for the piece just picked up on square origin, read off the screen once
+    its own square shows lit, every square reads as lit or plain and two readings agree."""
+    shot = f'{WORK}/lit-shot.png'
+    deadline = time.monotonic() + seconds
+    last, seen = None, 'no reading'
+    while time.monotonic() < deadline:
+        shoot(shot)
+        _, lit = reader.read_lit(shot, CLIENT_X, CLIENT_Y)
+        unread = [square_name(s) for s in range(64) if lit[s] is None]
+        if unread:
+            seen, last = f'neither lit nor plain: {" ".join(unread)}', None
+        elif not lit[origin]:
+            seen, last = f'{square_name(origin)} not lit', None
+        else:
+            squares = sorted(square_name(s) for s in range(64) if lit[s] and s != origin)
+            if squares == last:
+                return squares
+            seen = last = squares
+            continue
+        time.sleep(0.05)
+    fail(f'the pick on {square_name(origin)} did not settle in {seconds} s: {seen}')
+
+
 def play(cursor, move, typed):
-    """Plays {from, to, promotion, san} with the keys: typed by its notation, or by the cursor."""
+    """Plays {from, to, promotion, san} with the keys: typed by its notation, or by the cursor.
+    Returns the squares the cursor's pick lit, None for a typed move."""
     settle.promotion = move.get('promotion')
     if typed:
         type_text(move['san'])
         keys('Return')
-    else:
-        cursor.to(square(move['from']))
-        keys('space')
-        cursor.to(square(move['to']))
-        keys('Return')
+        return None
+    cursor.to(square(move['from']))
+    keys('space')
+    lit = lit_after_pick(square(move['from']))
+    cursor.to(square(move['to']))
+    keys('Return')
+    return lit
 
 
 def main():
@@ -250,6 +281,7 @@ def main():
         plies = len(given)
     before = start
     turn = 'w'
+    n_typed = 0
     for ply in range(plies):
         if given is None:
             player.stdin.write(f'{before} w - - 0 1\n')
@@ -262,7 +294,8 @@ def main():
             move = {'from': squares[0:2], 'to': squares[2:4], 'promotion': squares[4:] or None,
                     'san': text or squares}
         typed = ply % 2 == 1 if given is None else ':' in given[ply]
-        play(cursor, move, typed)
+        lit = play(cursor, move, typed)
+        n_typed += typed
         # White's move shows at once; the computer's answer follows, or the game's end.
         after_white = move.get('after') if MODE == 'hvc' else None
 
@@ -271,13 +304,14 @@ def main():
 
         b, boxes, dialogs, restarted = settle(done)
         turn = 'w' if MODE == 'hvc' or turn == 'b' else 'b'
-        ev = {'ev': 'drop', 'from': move['from'], 'to': move['to'], 'lit': None, 'typed': typed,
+        ev = {'ev': 'drop', 'from': move['from'], 'to': move['to'], 'lit': lit, 'typed': typed,
               'promo': move.get('promotion'), 'dialogs': dialogs, 'boxes': boxes, 'board': b,
               'turn': turn, 'restarted': restarted}
-        how = 'typed' if typed else 'cursor'
+        how = 'typed' if typed else f'cursor, lit {" ".join(lit)}'
         print(f'{ply + 1}. {move["san"]} ({how}) -> {b} {[x["text"] for x in boxes]}', flush=True)
         answer = referee.ask(ev)
         if answer == 'end':
+            summarise(referee, n_typed)
             return boxes
         if answer != 'ok':
             fail(f'the referee says {answer}')
@@ -286,7 +320,26 @@ def main():
         fail(f'no end after {plies} moves')
     if referee.ask({'ev': 'cap'}) != 'end':
         fail('the referee did not close the game')
+    summarise(referee, n_typed)
     return []
+
+
+def summarise(referee, n_typed):
+    """Prints the referee's counts, by group as the soak does, and fails unless it judged
+    exactly the typed moves without their lit squares."""
+    line = referee.ask({'ev': 'summary'})
+    if not line.startswith('summary '):
+        fail(f'the referee gave no summary: {line}')
+    counts = dict((k, int(n)) for k, _, n in (w.partition('=') for w in line.split()[1:]))
+    groups = {'': []}
+    for key, n in sorted(counts.items()):
+        group, _, name = key.partition('.')
+        groups.setdefault(group if name else '', []).append(f'{name or group} {n}')
+    for group, items in groups.items():
+        print(f'REFEREE {group or "totals"}: {", ".join(items)}')
+    allowed = counts.get(TYPED_LIT_NOT_SHOWN, 0)
+    if allowed != n_typed:
+        fail(f'the referee judged {allowed} moves without their lit squares, {n_typed} were typed')
 
 
 if __name__ == '__main__':
