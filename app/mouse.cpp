@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drag-and-drop protocol: a press picks a piece of the side to move (any piece in set-up mode)
 // and lights its targets, moves drag it keeping the grip point, the release drops it and lets the
-// rules judge the move, or set-up mode place it; clicks made while the computer answered are
-// dropped.
+// rules judge the move, or set-up mode place it; clicks and keys made while the computer
+// answered are dropped.
 #include "app/mouse.h"
 
 #include "app/app_state.h"
@@ -148,9 +148,9 @@ void OnLButtonUp(Hwnd hwnd, Menu* pMenu, int32_t, int32_t) {
     aPieces[nDragSlot].GetRect(rcWork);
     nLastMovedSlot = nDragSlot;
     DropPiece(hwnd, pMenu);
-    // The computer has answered: clicks made during the pause and its turn were made on a board
-    // the user had not yet seen, and are not played now.
-    if (!bSetupMode && IsMenuChecked(pMenu, kCmdHumanVsComputer)) DiscardMouseInput(hwnd);
+    // The computer has answered: clicks and keys made during the pause and its turn were made on
+    // a board the user had not yet seen (nor heard), and are not played now.
+    if (!bSetupMode && IsMenuChecked(pMenu, kCmdHumanVsComputer)) DiscardInput(hwnd);
     ReleaseCapture();
     ClipCursorToClient(hwnd, false);
     aPieces[nDragSlot].GetRect(rcDragFrom);

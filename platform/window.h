@@ -133,10 +133,11 @@ void SetCapture(Hwnd hwnd);
 void ReleaseCapture();
 // Keeps the pointer inside the client area (clamps its coordinates); false lets it go.
 void ClipCursorToClient(Hwnd hwnd, bool bConfine);
-// Drops the mouse button presses and releases made on hwnd (its menu bar included) up to now
-// that still wait to be handled: clicks made while the program could not answer are never
-// replayed later. Moves are kept; without their press they drag nothing.
-void DiscardMouseInput(Hwnd hwnd);
+// Drops the mouse button presses and releases and the keys made on hwnd (its menu bar and its
+// shortcuts included) up to now that still wait to be handled: clicks and keys made while the
+// program could not answer are never replayed later. Moves are kept; without their press they
+// drag nothing.
+void DiscardInput(Hwnd hwnd);
 
 struct CursorResource;
 using Hcursor = const CursorResource*;

@@ -84,8 +84,13 @@ const std::vector<PostedMessage>& Posted();
 // Queues a mouse message (kWmLButtonDown, kWmMouseMove, kWmLButtonUp at x, y) as the window
 // system would while a handler runs, stamped with the fake clock's time now.
 void QueueMouseInput(Hwnd hwnd, uint32_t nMsg, int32_t x, int32_t y);
-// Delivers the posted messages, then the queued mouse input (and a pending paint) as the
-// message loop would.
+// Queues a key the same way, delivered as PressAccelerator takes it where an accelerator has
+// that key (with the modifiers, kAccelControl), else as PressKey.
+void QueueKeyInput(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers = 0);
+// Queues the UTF-8 text the same way, delivered as TypeText delivers it.
+void QueueTypedInput(Hwnd hwnd, const std::string& text);
+// Delivers the posted messages, then the queued mouse and key input (and a pending paint) as
+// the message loop would.
 void DeliverPosted();
 // Whether InvalidateRect asked for a paint that has not been delivered.
 bool PaintPending();

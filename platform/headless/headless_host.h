@@ -58,6 +58,7 @@ struct HostState {
     struct QueuedInput {
         PostedMessage m;
         uint32_t nTime;
+        uint32_t nModifiers = 0;  // of a kWmKeyDown
     };
     std::deque<QueuedInput> input;
     std::function<void()> waitHook;

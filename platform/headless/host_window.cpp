@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The headless main window: an in-memory surface, the posted-message queue and recorded calls.
 #include <map>
+#include <vector>
 
 #include "platform/headless/headless_host.h"
 #include "platform/resources.h"
@@ -100,18 +101,35 @@ void PressKey(Hwnd hwnd, uint32_t nVirtualKey) {
     if (hwnd != nullptr && hwnd->proc != nullptr) hwnd->proc(hwnd, kWmKeyDown, nVirtualKey, 0);
 }
 
-void TypeText(Hwnd hwnd, const std::string& text) {
-    if (hwnd == nullptr || hwnd->proc == nullptr) return;
-    // UTF-8 to code points; a byte that starts no sequence stands for itself.
+namespace {
+
+// The code points of UTF-8 text; a byte that starts no sequence stands for itself.
+std::vector<uint32_t> CodePoints(const std::string& text) {
+    std::vector<uint32_t> out;
     for (size_t i = 0; i < text.size();) {
         const auto c = uint8_t(text[i]);
         const int nLength = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
         uint32_t nCode = nLength == 1 ? c : c & (0x3F >> (nLength - 1));
         for (int k = 1; k < nLength && i + size_t(k) < text.size(); ++k)
             nCode = nCode << 6 | (uint8_t(text[i + size_t(k)]) & 0x3F);
-        hwnd->proc(hwnd, kWmChar, nCode, 0);
+        out.push_back(nCode);
         i += size_t(nLength);
     }
+    return out;
+}
+
+// The queued key as the Qt backend takes it: an accelerator's key first; any other key with a
+// modifier is left to the menu bar, which has nothing for it.
+void DeliverKey(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers) {
+    if (PressAccelerator(hwnd, nVirtualKey, nModifiers) || nModifiers != 0) return;
+    PressKey(hwnd, nVirtualKey);
+}
+
+}  // namespace
+
+void TypeText(Hwnd hwnd, const std::string& text) {
+    if (hwnd == nullptr || hwnd->proc == nullptr) return;
+    for (uint32_t c : CodePoints(text)) hwnd->proc(hwnd, kWmChar, c, 0);
 }
 
 const AccessibleBoard& AccessibleBoardShown() {
@@ -129,6 +147,15 @@ void QueueMouseInput(Hwnd hwnd, uint32_t nMsg, int32_t x, int32_t y) {
     Host().input.push_back({{hwnd, nMsg, wParam, MakePointParam(x, y)}, Host().nTick});
 }
 
+void QueueKeyInput(Hwnd hwnd, uint32_t nVirtualKey, uint32_t nModifiers) {
+    Host().input.push_back({{hwnd, kWmKeyDown, nVirtualKey, 0}, Host().nTick, nModifiers});
+}
+
+void QueueTypedInput(Hwnd hwnd, const std::string& text) {
+    for (uint32_t c : CodePoints(text))
+        Host().input.push_back({{hwnd, kWmChar, c, 0}, Host().nTick});
+}
+
 void DeliverPosted() {
     HostState& host = Host();
     // Bounded so that a message that posts itself again cannot hang a test.
@@ -139,8 +166,13 @@ void DeliverPosted() {
                 m = host.posted.front();
                 host.posted.erase(host.posted.begin());
             } else {
-                m = host.input.front().m;
+                const HostState::QueuedInput q = host.input.front();
                 host.input.pop_front();
+                if (q.m.nMsg == kWmKeyDown) {
+                    DeliverKey(q.m.hwnd, uint32_t(q.m.wParam), q.nModifiers);
+                    continue;
+                }
+                m = q.m;
             }
             if (m.hwnd && m.hwnd->proc) m.hwnd->proc(m.hwnd, m.nMsg, m.wParam, m.lParam);
             continue;
@@ -227,11 +259,13 @@ void ClipCursorToClient(Hwnd, bool bConfine) {
     headless::Host().bConfined = bConfine;
 }
 
-void DiscardMouseInput(Hwnd hwnd) {
+void DiscardInput(Hwnd hwnd) {
     headless::HostState& host = headless::Host();
     std::erase_if(host.input, [&](const headless::HostState::QueuedInput& q) {
-        const bool bButton = q.m.nMsg == kWmLButtonDown || q.m.nMsg == kWmLButtonUp;
-        return q.m.hwnd == hwnd && bButton && int32_t(q.nTime - host.nTick) <= 0;
+        const uint32_t n = q.m.nMsg;
+        const bool bDropped =
+            n == kWmLButtonDown || n == kWmLButtonUp || n == kWmKeyDown || n == kWmChar;
+        return q.m.hwnd == hwnd && bDropped && int32_t(q.nTime - host.nTick) <= 0;
     });
 }
 

@@ -60,14 +60,14 @@ bool StartHost(int& argc, char** argv) {
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     qt::WatchThreadFailures();
     qt::CatchDisplayFailure(true);
-    s.app = std::make_unique<QApplication>(argc, argv);
+    s.app = qt::MakeApplication(argc, argv);
     qt::InstallApplicationStyle();
     // A screen whose ratio would put the window off its edges: the application again at a ratio
     // that fits, before any window exists (Qt reads the scale factor as it starts).
     if (const std::optional<qreal> factor = qt::ScaleFactorThatFits()) {
         s.app.reset();
         qputenv("QT_SCALE_FACTOR", QByteArray::number(double(*factor), 'g', 10));
-        s.app = std::make_unique<QApplication>(argc, argv);
+        s.app = qt::MakeApplication(argc, argv);
         qt::InstallApplicationStyle();
     }
     qt::CatchDisplayFailure(false);
@@ -77,7 +77,6 @@ bool StartHost(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     qt::InstallActivation();
     qt::InstallTitleBarKeeper();
-    qt::InstallStaleClickFilter();
     qt::InstallMoveTimer();
     return true;
 }

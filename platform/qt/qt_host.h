@@ -4,6 +4,7 @@
 #ifndef PLATFORM_QT_QT_HOST_H
 #define PLATFORM_QT_QT_HOST_H
 
+#include <QApplication>
 #include <QCursor>
 #include <QFont>
 #include <QImage>
@@ -138,8 +139,8 @@ Hwnd MainWindow();
 void WaitForMainWindowPlaced();
 // The main window's client area in global screen pixels.
 QRect MainClientGlobalRect();
-// Makes DiscardMouseInput work: call once the QApplication exists.
-void InstallStaleClickFilter();
+// The application, made so that DiscardInput works.
+std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv);
 
 // For tests, as the headless backend's clock: with bFake, Sleep and WaitShowingWindows return at
 // once (WaitShowingWindows after handling what waits but input) and move the tick count on by

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board by keyboard through the main window: the cursor shown only once a board key is used
 // and gone at the mouse's press, the arrows as the board lies on the screen, a pick, carry and
-// drop that lights and judges exactly as a drag, and Escape putting a held piece back, the
-// mouse's too.
+// drop that lights and judges exactly as a drag, Escape putting a held piece back, the mouse's
+// too, and keys pressed while the computer answers dropped.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
 
 #include "app/board_cursor.h"
 #include "rules/move_checks.h"
+#include "support/fixed_draws.h"
 #include "support/positions.h"
 
 namespace talvenor {
@@ -224,6 +229,130 @@ TEST_F(Keyboard, SetUpModeCarriesATrayPieceOntoTheBoard) {
     Key(kVkRight);
     EXPECT_TRUE(CentredOnSquare(kSlotWhiteKing, kD4));
 }
+
+// Keys that wait in the queue while a move is handled: pressed during the computer's pause or its
+// glide they are dropped (they were aimed at a board not yet shown nor said), a menu's key too;
+// pressed once it has answered, or while a move of Human vs Human or of set-up mode is handled,
+// they are played.
+struct QueuedKeysCase {
+    const char* pszName;
+    enum { kVersusComputer, kHumanVsHuman, kSetUp } mode;
+    enum { kWhileHandled, kDuringPause, kDuringGlide, kAfterAnswer } when;
+    void (*pQueue)(Hwnd);  // the keys, pressed with the cursor on the square just moved to
+    enum Effect { kD2D4, kUndone, kD7D5, kCursorRight } effect;  // what they do when played
+    bool bPlayed;
+};
+
+void PrintTo(const QueuedKeysCase& c, std::ostream* os) {
+    *os << c.pszName;
+}
+
+void QueueKeys(Hwnd hwnd, std::initializer_list<uint32_t> keys) {
+    for (uint32_t k : keys) headless::QueueKeyInput(hwnd, k);
+}
+// From e4: d2-d4 with the cursor.
+void QueueCursorD2D4(Hwnd hwnd) {
+    QueueKeys(hwnd, {kVkUp, kVkLeft, kVkLeft, kVkSpace, kVkRight, kVkRight, kVkReturn});
+}
+void QueueTypedD4(Hwnd hwnd) {
+    headless::QueueTypedInput(hwnd, "d4");
+    headless::QueueKeyInput(hwnd, kVkReturn);
+}
+void QueueUndo(Hwnd hwnd) {
+    headless::QueueKeyInput(hwnd, 'Z', kAccelControl);
+}
+// From e4: Black's d7-d5 with the cursor.
+void QueueCursorD7D5(Hwnd hwnd) {
+    QueueKeys(hwnd, {kVkUp, kVkRight, kVkRight, kVkRight, kVkSpace, kVkLeft, kVkLeft, kVkReturn});
+}
+void QueueRight(Hwnd hwnd) {
+    QueueKeys(hwnd, {kVkRight});
+}
+
+class QueuedKeys : public Keyboard, public testing::WithParamInterface<QueuedKeysCase> {
+  protected:
+    bool IsPieceOn(int32_t nSquare, bool bWhite) {
+        const int nSlot = SlotOn(nSquare);
+        return nSlot >= 0 && (IsWhiteSlot(nSlot) != 0) == bWhite;
+    }
+    bool Played(QueuedKeysCase::Effect effect) {
+        switch (effect) {
+            case QueuedKeysCase::kD2D4:
+                return IsPieceOn(kD4, true) && SlotOn(kD4 - 2) < 0;
+            case QueuedKeysCase::kUndone:
+                return IsPieceOn(kE2, true) && SlotOn(kE4) < 0;
+            case QueuedKeysCase::kD7D5:
+                return IsPieceOn(kD4 + 1, false) && SlotOn(kD4 + 3) < 0;
+            case QueuedKeysCase::kCursorRight:
+                return nCursorCell == kD4 + 1;
+        }
+        return false;
+    }
+};
+
+TEST_P(QueuedKeys, PlayedOnlyWhenPressedOnTheBoardShown) {
+    const QueuedKeysCase& c = GetParam();
+    FixedDraws draws;
+    FixedDraws::Always(0);
+    int32_t nFrom = kE2, nTo = kE4;
+    if (c.mode == QueuedKeysCase::kHumanVsHuman) HumanVsHuman();
+    if (c.mode == QueuedKeysCase::kSetUp) {
+        headless::QueueMessageBoxAnswer(kIdYes);
+        Command(kCmdSetUpBoard);
+        nFrom = kFirstTrayCursorCell + 25;  // the white king waits in cell 25
+        nTo = kD4;
+    }
+    bool bQueued = false;
+    headless::SetWaitHook([&] {
+        const bool bGliding = !headless::WindowWaits().empty();
+        const bool bNow = c.when == QueuedKeysCase::kDuringPause ||
+                          (c.when == QueuedKeysCase::kDuringGlide && bGliding);
+        if (bNow && !std::exchange(bQueued, true)) c.pQueue(hwnd);
+    });
+    CursorTo(nFrom);
+    Key(kVkSpace);
+    CursorTo(nTo);
+    if (c.when == QueuedKeysCase::kWhileHandled) c.pQueue(hwnd);
+    Key(kVkReturn);
+    headless::SetWaitHook(nullptr);
+    if (c.mode == QueuedKeysCase::kVersusComputer) ASSERT_EQ(bBlackToMove, 0) << "answered";
+    ASSERT_TRUE(c.when == QueuedKeysCase::kAfterAnswer || bQueued ||
+                c.when == QueuedKeysCase::kWhileHandled);
+    if (c.when == QueuedKeysCase::kAfterAnswer) c.pQueue(hwnd);
+    const int32_t nCursorBefore = nCursorCell;
+    headless::DeliverPosted();
+    EXPECT_EQ(Played(c.effect), c.bPlayed);
+    if (!c.bPlayed) {
+        EXPECT_EQ(nCursorCell, nCursorBefore) << "the cursor moved";
+        EXPECT_TRUE(sTypedMove.empty()) << "a typed move was kept";
+        EXPECT_EQ(nDragSlot, -1) << "a piece was picked";
+    }
+    EXPECT_TRUE(AllOverlapsZero());
+}
+
+constexpr QueuedKeysCase kQueuedKeys[] = {
+    {"CursorMoveDuringTheComputersPause", QueuedKeysCase::kVersusComputer,
+     QueuedKeysCase::kDuringPause, QueueCursorD2D4, QueuedKeysCase::kD2D4, false},
+    {"TypedMoveDuringItsGlide", QueuedKeysCase::kVersusComputer, QueuedKeysCase::kDuringGlide,
+     QueueTypedD4, QueuedKeysCase::kD2D4, false},
+    {"UndoKeyDuringThePause", QueuedKeysCase::kVersusComputer, QueuedKeysCase::kDuringPause,
+     QueueUndo, QueuedKeysCase::kUndone, false},
+    {"CursorMoveOnceTheComputerAnswered", QueuedKeysCase::kVersusComputer,
+     QueuedKeysCase::kAfterAnswer, QueueCursorD2D4, QueuedKeysCase::kD2D4, true},
+    {"TypedMoveOnceItAnswered", QueuedKeysCase::kVersusComputer, QueuedKeysCase::kAfterAnswer,
+     QueueTypedD4, QueuedKeysCase::kD2D4, true},
+    {"UndoKeyOnceItAnswered", QueuedKeysCase::kVersusComputer, QueuedKeysCase::kAfterAnswer,
+     QueueUndo, QueuedKeysCase::kUndone, true},
+    {"CursorMoveWaitingInHumanVsHuman", QueuedKeysCase::kHumanVsHuman,
+     QueuedKeysCase::kWhileHandled, QueueCursorD7D5, QueuedKeysCase::kD7D5, true},
+    {"ArrowWaitingInSetUpMode", QueuedKeysCase::kSetUp, QueuedKeysCase::kWhileHandled, QueueRight,
+     QueuedKeysCase::kCursorRight, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueuedKeys, testing::ValuesIn(kQueuedKeys),
+                         [](const testing::TestParamInfo<QueuedKeysCase>& info) {
+                             return std::string(info.param.pszName);
+                         });
 
 }  // namespace
 }  // namespace talvenor

@@ -38,10 +38,7 @@ empty() { ((d[$1] <= EMPTY_MAX)); }
 empty 33 && shown 35 || fail "e2-e4 was not played (screenshot kept as $WORK_DIR/screen.png)"
 shown 25 || fail "the drag made during the computer's answer was played: d2 is empty"
 empty 27 || fail "the drag made during the computer's answer was played: d4 shows a piece"
-moved=0
-for square in $(seq 0 63); do
-    ((square % 8 >= 6)) && empty "$square" && moved=$((moved + 1))
-done
+moved=$(black_ranks_emptied "$WORK_DIR/screen.png")
 ((moved == 1)) || fail "$moved black pieces left their squares (screenshot in $WORK_DIR)"
 kill -0 "$GAME_PID" || fail "the game ended"
 echo "PASS: the drag made during the computer's answer ($made ms after the first began) was dropped"

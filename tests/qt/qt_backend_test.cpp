@@ -657,7 +657,7 @@ TEST_F(QtBackend, MenuShowsTheKeysBesideTheirItemsWithoutActingOnThem) {
 }
 
 // Presses and releases on the main window (client area and menu bar) that waited in the queue
-// until after DiscardMouseInput are dropped by the time they were made; later ones are handled.
+// until after DiscardInput are dropped by the time they were made; later ones are handled.
 TEST_F(QtBackend, ClicksMadeBeforeTheDiscardAreDropped) {
     std::vector<uint32_t> aButtons;
     onMessage = [&aButtons](Hwnd, uint32_t msg, uintptr_t) {
@@ -681,7 +681,7 @@ TEST_F(QtBackend, ClicksMadeBeforeTheDiscardAreDropped) {
     QTest::lastMouseTimestamp = int(nBefore) - 1;
     QTest::mouseMove(window, onBoard);  // tells the clocks' offset
     QTest::qWait(20);
-    DiscardMouseInput(hwndTest);
+    DiscardInput(hwndTest);
     clickAt(onBoard, nBefore + 1);
     clickAt(onGame, nBefore + 2);
     Pump();
@@ -691,6 +691,71 @@ TEST_F(QtBackend, ClicksMadeBeforeTheDiscardAreDropped) {
     clickAt(onBoard, GetTickCount());
     Pump();
     EXPECT_EQ(aButtons, (std::vector<uint32_t>{kWmLButtonDown, kWmLButtonUp}));
+}
+
+// Presses and lets go a key on the main window as the window system delivers it, made at a tick
+// count (the event clock is the tick count's here): its shortcuts are tried first, then the
+// focus widget gets the key.
+void KeyAt(int nKey, Qt::KeyboardModifiers modifiers, const QString& text, uint32_t nTick) {
+    QWidget* target = MainClient()->window()->focusWidget();
+    if (target == nullptr) target = MainClient();
+    if (qt_sendShortcutOverrideEvent(target, nTick, nKey, modifiers, text)) return;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, nKey, modifiers, text);
+        e.setTimestamp(nTick);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(target, &e);
+    }
+}
+
+struct StaleKeyCase {
+    const char* pszName;
+    int nKey;
+    Qt::KeyboardModifiers modifiers;
+    const char* pszText;
+    const char* pszHandled;  // what the procedure is sent, or "menu" for the Game menu opened
+};
+
+// Keys on the main window that waited in the queue until after DiscardInput are dropped by the
+// time they were made, a shortcut's and a menu's too; later ones are handled.
+TEST_F(QtBackend, KeysMadeBeforeTheDiscardAreDropped) {
+    const StaleKeyCase cases[] = {
+        {"a board key", Qt::Key_Right, Qt::NoModifier, "", "key 39"},
+        {"a typed letter", Qt::Key_E, Qt::NoModifier, "e", "char 101"},
+        {"an accelerator", Qt::Key_N, Qt::ControlModifier, "", "cmd 1003"},
+        {"a menu's letter", Qt::Key_G, Qt::AltModifier, "", "menu"},
+    };
+    MainClient()->window()->activateWindow();
+    ASSERT_TRUE(PumpUntil([] { return QApplication::activeWindow() == MainClient()->window(); }));
+    onMessage = [](Hwnd, uint32_t msg, uintptr_t wParam) {
+        if (msg == kWmKeyDown) aLog.push_back("key " + std::to_string(wParam));
+        if (msg == kWmChar) aLog.push_back("char " + std::to_string(wParam));
+    };
+    // What the key did: the procedure's messages, or the menu it opened (closed again).
+    auto handled = [] {
+        std::string what = aLog.empty() ? "" : aLog.back();
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            what = "menu";
+            popup->close();
+        }
+        aLog.clear();
+        return what;
+    };
+    for (const StaleKeyCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const uint32_t nBefore = GetTickCount();
+        KeyAt(Qt::Key_Shift, Qt::NoModifier, "", nBefore);  // tells the clocks' offset
+        QTest::qWait(20);
+        DiscardInput(hwndTest);
+        KeyAt(c.nKey, c.modifiers, c.pszText, nBefore + 1);
+        Pump();
+        EXPECT_EQ(handled(), "") << "a key made before the discard was handled";
+
+        QTest::qWait(5);
+        KeyAt(c.nKey, c.modifiers, c.pszText, GetTickCount());
+        Pump();
+        EXPECT_EQ(handled(), c.pszHandled);
+    }
 }
 
 // Counts the paint events a widget receives.

@@ -30,6 +30,21 @@ enable_a11y() {
         fail "the accessibility bus (at-spi2-core) could not be told a screen reader runs"
 }
 
+# Stands in for a screen reader on the accessibility bus (after enable_a11y), until the test
+# ends: it listens for the focus's moves, as Orca does; while anyone listens there, Qt hands
+# each key to the bus's device event controller before the window gets it. Waits until it
+# listens.
+listen_as_screen_reader() {
+    "$A11Y_PYTHON" -u -c '
+import pyatspi
+pyatspi.Registry.registerEventListener(lambda e: None, "object:state-changed:focused")
+print("listening")
+pyatspi.Registry.start()' >"$WORK_DIR/listener.out" 2>"$WORK_DIR/listener.err" &
+    GAME_PIDS+=("$!")
+    wait_until "the stand-in screen reader to listen ($(cat "$WORK_DIR/listener.err"))" \
+        grep -q listening "$WORK_DIR/listener.out"
+}
+
 # Copies the Traditional pieces' images and masks, and the plain and lit tiles, out of the
 # game's art pack into $WORK_DIR, for lib/board_screen.py.
 extract_piece_pictures() {

@@ -435,6 +435,16 @@ square_differences() {
         -crop 48x48 -format '%[fx:round(mean*w*h)]\n' info:
 }
 
+# Prints how many squares of Black's two ranks show no piece in screenshot $1 (after
+# locate_client): 1 once Black has made one move from the start position.
+black_ranks_emptied() {
+    local s n=0
+    local -a d
+    mapfile -t d < <(square_differences "$1")
+    for s in $(seq 0 63); do ((s % 8 >= 6 && d[s] <= EMPTY_MAX)) && n=$((n + 1)); done
+    echo "$n"
+}
+
 # Whether screenshot $SHOT shows no piece on each square of the list $1 and a piece on each of
 # the list $2 (square numbers); SEEN says which do not.
 board_shows() {
