@@ -3,8 +3,8 @@
 # whose figure (its mask's black pixels, which show the image itself whatever lies under them)
 # is there pixel for pixel, or none; and whether the square is lit (the tile "HiBk" or "HiWh"
 # where a target of the held piece lies) or plain, read from the tile's pixels that the piece
-# on it leaves free. The squares' outer four pixels, where the keyboard cursor's frame may lie,
-# are left out of both.
+# on it leaves free; and where the keyboard cursor's frame is. The squares' outer four pixels,
+# where that frame may lie, are left out of the pieces and tiles.
 import subprocess
 
 KINDS = {'k': 'Kg', 'q': 'Quee', 'r': 'Rook', 'b': 'Bish', 'n': 'Knig', 'p': 'Pawn'}
@@ -12,6 +12,8 @@ KINDS = {'k': 'Kg', 'q': 'Quee', 'r': 'Rook', 'b': 'Bish', 'n': 'Knig', 'p': 'Pa
 TILES = {True: ('BlackTile', 'HiBk'), False: ('WhiteTile', 'HiWh')}
 SQUARE = 48
 BAND = 4
+# The cursor's frame: its blue ring one pixel in from the square's edge (at mid-height).
+FRAME_BLUE = bytes((0x10, 0x60, 0xFF))
 
 
 def raw_rgb(path, crop=None):
@@ -92,11 +94,15 @@ class BoardReader:
         return self.pieces_in(self.board_pixels(shot, client_x, client_y))
 
     def read_lit(self, shot, client_x, client_y):
-        """The letters as read(), and for each square True (lit), False (plain) or None (a tile
-        that is neither, or a piece not read: the screen caught while it changes)."""
+        """The letters as read(); for each square True (lit), False (plain) or None (a tile
+        that is neither, or a piece not read: the screen caught while it changes); and the
+        square the cursor's frame is drawn on, None for none."""
         data = self.board_pixels(shot, client_x, client_y)
         letters = self.pieces_in(data)
         stride = 3 * 8 * SQUARE
+        framed = [s for s in range(64)
+                  if data[(SQUARE * (s // 8) + SQUARE // 2) * stride + 3 * (SQUARE * (s % 8) + 1):][:3] ==
+                  FRAME_BLUE]
         lit = []
         for s, letter in enumerate(letters):
             left, top = SQUARE * (s % 8), SQUARE * (s // 8)
@@ -108,7 +114,7 @@ class BoardReader:
                     state = value
                     break
             lit.append(state)
-        return letters, lit
+        return letters, lit, framed[0] if len(framed) == 1 else None
 
 
 def placement(squares):

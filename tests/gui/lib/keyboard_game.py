@@ -227,24 +227,22 @@ settle.promotion = None
 
 def lit_after_pick(origin, seconds=20):
     """The squares lit for the piece just picked up on square origin, read off the screen once
-    its own square shows lit, every square reads as lit or plain and two readings agree."""
+    its square shows lit under the cursor's frame: the frame is drawn again only once the pick's
+    handler has drawn everything, so the lit squares are all on the screen by then."""
     shot = f'{WORK}/lit-shot.png'
     deadline = time.monotonic() + seconds
-    last, seen = None, 'no reading'
+    seen = 'no reading'
     while time.monotonic() < deadline:
         shoot(shot)
-        _, lit = reader.read_lit(shot, CLIENT_X, CLIENT_Y)
+        _, lit, framed = reader.read_lit(shot, CLIENT_X, CLIENT_Y)
         unread = [square_name(s) for s in range(64) if lit[s] is None]
         if unread:
-            seen, last = f'neither lit nor plain: {" ".join(unread)}', None
-        elif not lit[origin]:
-            seen, last = f'{square_name(origin)} not lit', None
+            seen = f'neither lit nor plain: {" ".join(unread)}'
+        elif not lit[origin] or framed != origin:
+            seen = f'{square_name(origin)} {"lit" if lit[origin] else "not lit"}, the cursor on ' \
+                f'{square_name(framed) if framed is not None else "no square"}'
         else:
-            squares = sorted(square_name(s) for s in range(64) if lit[s] and s != origin)
-            if squares == last:
-                return squares
-            seen = last = squares
-            continue
+            return sorted(square_name(s) for s in range(64) if lit[s] and s != origin)
         time.sleep(0.05)
     fail(f'the pick on {square_name(origin)} did not settle in {seconds} s: {seen}')
 
