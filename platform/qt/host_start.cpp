@@ -30,15 +30,33 @@ void KeepDbusFromAutolaunching() {
 }
 
 // fontconfig reads its whole configuration the first time anyone asks for a font, which the
-// menu bar does before the window can show. Read it now on another core while Qt connects to
-// the display; fontconfig keeps whichever finished configuration is published first. Without a
+// menu bar does before the window can show. Read it on another core while Qt connects to the
+// display; fontconfig keeps whichever finished configuration is published first. Without a
 // thread to be had it is read when first asked for.
-void WarmUpFontconfig() {
-    try {
-        std::thread([] { FcInit(); }).detach();
-    } catch (const std::system_error&) {
+//
+// fontconfig reads the environment as it goes, and setenv may move the environment while a
+// reader walks it: the thread runs only while the environment holds still, so it starts once
+// the host's own variables are set and is joined before anything sets another.
+class FontconfigWarmUp {
+  public:
+    FontconfigWarmUp() {
+        try {
+            thread = std::thread([] { FcInit(); });
+        } catch (const std::system_error&) {
+        }
     }
-}
+    ~FontconfigWarmUp() { Join(); }
+    FontconfigWarmUp(const FontconfigWarmUp&) = delete;
+    FontconfigWarmUp& operator=(const FontconfigWarmUp&) = delete;
+
+    // Waits until the configuration is read.
+    void Join() {
+        if (thread.joinable()) thread.join();
+    }
+
+  private:
+    std::thread thread;
+};
 
 }  // namespace
 
@@ -46,12 +64,12 @@ bool StartHost(int& argc, char** argv) {
     qt::HostState& s = qt::Host();
     if (s.app) return true;
     if (!qt::CanOpenDisplay()) return false;
-    WarmUpFontconfig();
     KeepDbusFromAutolaunching();
     // Pointer input through the core protocol: the game wants one mouse and its left button,
     // and XInput 2 reports every move twice (the core pointer and the device behind it) and
     // knows no motion hints.
     qputenv("QT_XCB_NO_XI2", "1");
+    FontconfigWarmUp warmUp;
     QApplication::setApplicationName("talvenor");
     // Ties the windows to the menu entry where the desktop matches them by id (Wayland's app id).
     QApplication::setDesktopFileName(kDesktopId);
@@ -66,6 +84,7 @@ bool StartHost(int& argc, char** argv) {
     // that fits, before any window exists (Qt reads the scale factor as it starts).
     if (const std::optional<qreal> factor = qt::ScaleFactorThatFits()) {
         s.app.reset();
+        warmUp.Join();
         qputenv("QT_SCALE_FACTOR", QByteArray::number(double(*factor), 'g', 10));
         s.app = qt::MakeApplication(argc, argv);
         qt::InstallApplicationStyle();

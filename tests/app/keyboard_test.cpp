@@ -315,7 +315,9 @@ TEST_P(QueuedKeys, PlayedOnlyWhenPressedOnTheBoardShown) {
     if (c.when == QueuedKeysCase::kWhileHandled) c.pQueue(hwnd);
     Key(kVkReturn);
     headless::SetWaitHook(nullptr);
-    if (c.mode == QueuedKeysCase::kVersusComputer) ASSERT_EQ(bBlackToMove, 0) << "answered";
+    if (c.mode == QueuedKeysCase::kVersusComputer) {
+        ASSERT_EQ(bBlackToMove, 0) << "answered";
+    }
     ASSERT_TRUE(c.when == QueuedKeysCase::kAfterAnswer || bQueued ||
                 c.when == QueuedKeysCase::kWhileHandled);
     if (c.when == QueuedKeysCase::kAfterAnswer) c.pQueue(hwnd);
