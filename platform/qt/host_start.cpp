@@ -97,6 +97,7 @@ bool StartHost(int& argc, char** argv) {
     qt::InstallActivation();
     qt::InstallTitleBarKeeper();
     qt::InstallMoveTimer();
+    qt::InstallCarryFilter();
     return true;
 }
 

@@ -30,6 +30,8 @@ struct CursorResource {
 namespace qt {
 
 constexpr uintptr_t kMkLButton = 0x0001;
+// About one refresh of the display: mouse moves are delivered at most once in it.
+constexpr auto kFrame = std::chrono::milliseconds(16);
 
 struct PostedMessage {
     Hwnd hwnd;
@@ -65,6 +67,12 @@ struct HostState {
     // The move delivered when the pointer was last asked about (motion hints): the answer tells
     // where the pointer went on to without another event.
     std::optional<PendingMove> asked;
+    // A carry (carry.cpp): the move last delivered while the left button is held and the
+    // pointer is asked about every frame, whether it stands still waiting on Qt's motion hint,
+    // and for how many frames it has not moved.
+    std::optional<PendingMove> carried;
+    bool bCarryWaiting = false;
+    int nStillFrames = 0;
     QTimer* pMoveTimer = nullptr;
     std::chrono::steady_clock::time_point tLastMove;
 
@@ -95,6 +103,25 @@ void QueueMove(Hwnd hwnd, uintptr_t wParam, intptr_t lParam);
 void DeliverMove();
 // Makes the frame timer that QueueMove waits on: call once the QApplication exists.
 void InstallMoveTimer();
+// Drops every move of hwnd's not yet delivered or asked about, and ends its carry: the button
+// went up, and the release tells where the pointer is.
+void EndMoves(Hwnd hwnd);
+
+// ---- a held piece carried (carry.cpp) ------------------------------------------------------
+// Starts following the pointer once a frame after move m, just delivered with the left button
+// held; false when it cannot (no held button, no X11 window with a connection of its own).
+bool StartCarry(const HostState::PendingMove& m);
+// Whether a carry follows the pointer (not waiting on a motion event).
+bool CarryRunning();
+// A frame of the running carry: the pointer's move delivered, the next ask sent.
+void CarryFrame();
+// Whether a running carry has delivered exactly that move last.
+bool CarriedTo(Hwnd hwnd, uintptr_t wParam, intptr_t lParam);
+// Ends hwnd's carry, if any (the mouse was lost, the button went up, the window goes).
+void EndCarry(Hwnd hwnd);
+// Makes a carry waiting on Qt's motion hint take the X event itself: call once the
+// QApplication exists.
+void InstallCarryFilter();
 
 // ---- the main window (host_window.cpp) -----------------------------------------------------
 // The X11 window of a main window's client, or null.

@@ -72,6 +72,7 @@ class HostClient : public QWidget {
         if (qt::X11Window* pX11 = Output()) {
             for (const QRect& r : e->region())
                 pX11->Put(hwnd->surface, qt::WithSeamMargin(r, ratio));
+            pX11->Flush();
             return;
         }
         QPainter p(this);
@@ -98,9 +99,14 @@ class HostClient : public QWidget {
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
-        bPressed = false;
         const QPoint p = qt::ClampToClient(qt::SurfacePoint(e->position()));
-        qt::Dispatch(hwnd, kWmLButtonUp, 0, MakePointParam(p.x(), p.y()));
+        const intptr_t lParam = MakePointParam(p.x(), p.y());
+        // The piece is dropped where it is drawn: the moves still to come are older than the
+        // release, which tells where the pointer let go.
+        qt::EndMoves(hwnd);
+        if (bPressed) qt::Dispatch(hwnd, kWmMouseMove, qt::kMkLButton, lParam);
+        bPressed = false;
+        qt::Dispatch(hwnd, kWmLButtonUp, 0, lParam);
     }
 
   private:
@@ -174,6 +180,7 @@ void FlushDirty(Hwnd hwnd, const ChangedRects& rects) {
     auto toQRect = [](const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); };
     if (X11Window* pX11 = X11Of(hwnd)) {
         for (const Rect& r : rects) pX11->Put(hwnd->surface, toQRect(r));
+        pX11->Flush();
         return;
     }
     const qreal ratio = hwnd->client->devicePixelRatio();
@@ -257,8 +264,7 @@ void DestroyWindow(Hwnd hwnd) {
         s.bPaintPending = false;
         s.hShownCursor = nullptr;
     }
-    if (s.pendingMove && s.pendingMove->hwnd == hwnd) s.pendingMove.reset();
-    if (s.asked && s.asked->hwnd == hwnd) s.asked.reset();
+    qt::EndMoves(hwnd);
     hwnd->pX11.reset();
     qt::ForgetWindow(hwnd);
     if (!hwnd->frame.isNull()) hwnd->frame->deleteLater();

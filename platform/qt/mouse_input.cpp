@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt host's mouse input: moves coalesced to one a display frame (with the pointer asked about,
-// unwaited, where the X server only hints at moves), capture, confinement and a lost mouse.
+// unwaited, where the X server only hints at moves, and a carry for a held piece), capture,
+// confinement and a lost mouse.
 #include <QRect>
 #include <QTimer>
 #include <algorithm>
@@ -12,16 +13,10 @@ namespace talvenor {
 
 namespace qt {
 
-namespace {
-
-// About one refresh of the display.
-constexpr auto kFrame = std::chrono::milliseconds(16);
-
-}  // namespace
-
 // With motion hints the server tells one move and then nothing until the pointer is asked about:
 // each delivered move asks, never waiting for the answer, and the next frame takes the next
-// move's event or, when none came, the answer (where the pointer came to rest).
+// move's event or, when none came, the answer (where the pointer came to rest). A move with the
+// left button held starts a carry instead, where the window has a connection of its own.
 void DeliverMove() {
     HostState& s = Host();
     const auto now = std::chrono::steady_clock::now();
@@ -29,14 +24,19 @@ void DeliverMove() {
         const HostState::PendingMove m = *s.pendingMove;
         s.pendingMove.reset();
         s.asked.reset();
+        if (s.carried) EndCarry(s.carried->hwnd);
         s.tLastMove = now;
         Dispatch(m.hwnd, kWmMouseMove, m.wParam, m.lParam);
         X11Window* pX11 = m.hwnd->bDestroyed ? nullptr : X11Of(m.hwnd);
-        if (pX11 != nullptr && pX11->HasMotionHints()) {
-            pX11->AskPointer();
+        if (pX11 != nullptr && pX11->HasMotionHints() && !StartCarry(m)) {
+            pX11->AskPointer(X11Window::Via::kQt);
             s.asked = m;
             if (s.pMoveTimer != nullptr) s.pMoveTimer->start(kFrame);
         }
+        return;
+    }
+    if (CarryRunning()) {
+        CarryFrame();
         return;
     }
     if (!s.asked) return;
@@ -46,8 +46,8 @@ void DeliverMove() {
         s.asked.reset();
         return;
     }
-    const auto pointer = pX11->TakePointer();
-    if (!pointer && pX11->Asking()) {
+    const auto pointer = pX11->TakePointer(X11Window::Via::kQt);
+    if (!pointer && pX11->Asking(X11Window::Via::kQt)) {
         if (s.pMoveTimer != nullptr) s.pMoveTimer->start(kFrame);  // not answered yet
         return;
     }
@@ -63,10 +63,18 @@ void DeliverMove() {
     Dispatch(m.hwnd, kWmMouseMove, m.wParam, lParam);
 }
 
+void EndMoves(Hwnd hwnd) {
+    HostState& s = Host();
+    if (s.pendingMove && s.pendingMove->hwnd == hwnd) s.pendingMove.reset();
+    if (s.asked && s.asked->hwnd == hwnd) s.asked.reset();
+    EndCarry(hwnd);
+}
+
 // The pointer reports moves far more often than the screen can show them; each move draws the
 // held piece once more.
 void QueueMove(Hwnd hwnd, uintptr_t wParam, intptr_t lParam) {
     HostState& s = Host();
+    if (CarriedTo(hwnd, wParam, lParam)) return;  // the carry is there already
     s.pendingMove = HostState::PendingMove{hwnd, wParam, lParam};
     const auto elapsed = std::chrono::steady_clock::now() - s.tLastMove;
     if (elapsed >= kFrame || s.pMoveTimer == nullptr) {
@@ -96,6 +104,7 @@ void LoseMouse() {
     if (s.captured == nullptr || s.nDepth > 0 || s.nModal > 0) return;
     Hwnd hwnd = s.captured;
     s.captured = nullptr;
+    EndCarry(hwnd);
     Dispatch(hwnd, kWmCancelMode, 0, 0);
 }
 

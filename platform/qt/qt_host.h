@@ -45,38 +45,56 @@ class X11Window {
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
 
-    // Sends block r of the surface to the window, scaled to its device pixels, and flushes the
-    // connection.
+    // Queues block r of the surface for the window, scaled to its device pixels.
     void Put(const Bitmap& surface, const QRect& r);
+    // Sends what was queued for the window (blocks, a pointer ask on its own connection).
+    void Flush();
 
     // Where the pointer is, in surface pixels, and whether the left button is down.
     struct Pointer {
         QPoint p;
         bool bLeftDown;
     };
+    // The connection a pointer ask goes on: Qt's, where it re-arms Qt's motion hint, or the
+    // window's own (on which the blocks go too), where it re-arms nothing while Qt holds the
+    // pointer grabbed and whose answer wakes no thread of Qt's.
+    enum class Via { kQt, kOwn };
     // Adds motion hints to the window's core pointer events: after one motion event the server
     // sends the next only once the pointer has been queried. False when Qt takes no core motion
     // events on the window (XInput 2 in use).
     bool UseMotionHints();
     bool HasMotionHints() const { return bHints; }
-    // Asks where the pointer is, which re-arms the motion hint, without waiting for the answer
-    // (an answer not yet taken is dropped).
-    void AskPointer();
+    // Whether the window has a connection of its own (the display reached a second time).
+    bool HasOwnConnection() const { return pOwn != nullptr; }
+    // Asks where the pointer is without waiting for the answer (an answer not yet taken is
+    // dropped): on Qt's connection at once, on the own one with the next Flush.
+    void AskPointer(Via via);
     // The answer to the last ask once it has come; empty before, or when it failed or there was
     // no ask.
-    std::optional<Pointer> TakePointer();
+    std::optional<Pointer> TakePointer(Via via);
     // Whether an ask waits for its answer.
-    bool Asking() const { return nAskSequence.has_value(); }
+    bool Asking(Via via) const { return asks[int(via)].nSequence.has_value(); }
+    // Forgets an ask not yet answered.
+    void DropAsk(Via via);
+    // The surface point of an xcb event that is a core motion event on the window made with the
+    // left button held; empty for any other event.
+    std::optional<QPoint> HeldMotion(const void* pXcbEvent) const;
     // Reads the device pixel ratio again (the window moved to another screen).
     void RatioChanged();
 
   private:
     X11Window() = default;
-    void DropAsk();
-    QPointer<QWidget> pWidget;             // the native widget, whose device pixel ratio applies
-    qreal ratio = 1;                       // its device pixel ratio, read when it may have changed
-    std::optional<unsigned> nAskSequence;  // the pointer query not yet answered
-    xcb_connection_t* pConnection = nullptr;
+    void DropOwnEvents();
+    struct Ask {
+        xcb_connection_t* pConnection = nullptr;
+        std::optional<unsigned> nSequence;  // the pointer query not yet answered
+    };
+    QPointer<QWidget> pWidget;  // the native widget, whose device pixel ratio applies
+    qreal ratio = 1;            // its device pixel ratio, read when it may have changed
+    xcb_connection_t* pQt = nullptr;
+    xcb_connection_t* pOwn = nullptr;     // the window's own connection, when it could be opened
+    xcb_connection_t* pOutput = nullptr;  // the one the blocks go on: the own one, else Qt's
+    Ask asks[2];                          // by Via
     uint32_t nWindow = 0;
     uint32_t nGc = 0;
     uint8_t nDepth = 0;

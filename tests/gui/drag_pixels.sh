@@ -31,19 +31,28 @@ shoot_window "$WORK_DIR/before-window.png"
 shoot_client "$WORK_DIR/before.png"
 
 # The king's pawn (square 33) is held at its centre, then the pointer circles the middle of the
-# board three times, 150 steps a turn, and comes to rest on the centre of square 20.
+# board three times, 150 steps a turn, and comes to rest on the centre of square 20; a row's
+# pause holds it still that long after each turn, long enough for the game to stop following a
+# piece at rest and start again when it moves on.
 pawn=33
 rest=20
 read -r px py <<<"$(square_centre $pawn)"
 read -r rx ry <<<"$(square_centre $rest)"
-awk -v ox="$client_x" -v oy="$client_y" -v px="$px" -v py="$py" -v rx="$rx" -v ry="$ry" 'BEGIN {
-    cx = 396; cy = 220; r = 80
-    for (i = 0; i <= 450; i++) {
-        a = 6.283185307179586 * i / 150
-        printf "mousemove %d %d\nsleep 0.002\n", ox + cx + r * cos(a), oy + cy + r * sin(a)
-    }
-    printf "mousemove %d %d\n", ox + rx, oy + ry
-}' >"$WORK_DIR/circles.xdo"
+rows=(
+    "without a pause 0"
+    "held still after each turn 0.3"
+)
+circles() {  # the pause after each turn, in seconds
+    awk -v ox="$client_x" -v oy="$client_y" -v rx="$rx" -v ry="$ry" -v pause="$1" 'BEGIN {
+        cx = 396; cy = 220; r = 80
+        for (i = 0; i <= 450; i++) {
+            a = 6.283185307179586 * i / 150
+            printf "mousemove %d %d\nsleep 0.002\n", ox + cx + r * cos(a), oy + cy + r * sin(a)
+            if (pause > 0 && i % 150 == 75) printf "sleep %s\n", pause
+        }
+        printf "mousemove %d %d\n", ox + rx, oy + ry
+    }'
+}
 # What the screen must show: the picked square and the pawn's two targets lit, and the pawn
 # where the pointer rests, kept at the offset it was picked up at (it sat centred on its
 # square, so it is centred on square 20 now), drawn through its mask over the dark tile there.
@@ -66,21 +75,27 @@ convert "$WORK_DIR/under.png" "$WORK_DIR/Pawn_wh.bmp" \( "$WORK_DIR/Pawnwh_m.bmp
     -composite "$WORK_DIR/sprite.png"
 convert "$WORK_DIR/expected.png" "$WORK_DIR/sprite.png" -geometry "+$sx+$sy" -composite \
     "$WORK_DIR/expected.png"
-xdotool mousemove $((client_x + px)) $((client_y + py)) mousedown 1
-xdotool - <"$WORK_DIR/circles.xdo"
-wait_for_screen "the expected picture while the pawn is held" shows_picture \
-    "794x548+$client_x+$client_y" "$WORK_DIR/expected.png"
-
 # Back to its own square in a few steps and dropped there: the move is refused, the pawn goes
 # home and every lit square is plain again.
 awk -v ox="$client_x" -v oy="$client_y" -v px="$px" -v py="$py" -v rx="$rx" -v ry="$ry" 'BEGIN {
     for (i = 1; i <= 40; i++)
         printf "mousemove %d %d\nsleep 0.002\n", ox + rx + (px - rx) * i / 40, oy + ry + (py - ry) * i / 40
 }' >"$WORK_DIR/home.xdo"
-xdotool - <"$WORK_DIR/home.xdo"
-xdotool mouseup 1
-wait_for_screen "the window as before the drag" shows_picture "${WIDTH}x${HEIGHT}+$X+$Y" \
-    "$WORK_DIR/before-window.png"
+for row in "${rows[@]}"; do
+    read -r -a f <<<"$row"
+    pause=${f[-1]}
+    name=${row% *}
+    circles "$pause" >"$WORK_DIR/circles.xdo"
+    xdotool mousemove $((client_x + px)) $((client_y + py)) mousedown 1
+    xdotool - <"$WORK_DIR/circles.xdo"
+    wait_for_screen "$name: the expected picture while the pawn is held" shows_picture \
+        "794x548+$client_x+$client_y" "$WORK_DIR/expected.png"
+    xdotool - <"$WORK_DIR/home.xdo"
+    xdotool mouseup 1
+    wait_for_screen "$name: the window as before the drag" shows_picture \
+        "${WIDTH}x${HEIGHT}+$X+$Y" "$WORK_DIR/before-window.png"
+done
 rest_pointer
 kill -0 "$GAME_PID" || fail "the game ended"
-echo "PASS: every pixel right while the pawn is held after 450 moves, and after it goes home"
+echo "PASS: every pixel right while the pawn is held after 450 moves, with and without pauses," \
+    "and after it goes home"
