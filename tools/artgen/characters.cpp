@@ -53,7 +53,7 @@ const std::vector<ArtSetDesign>& ArtSets() {
         {"Insects",
          "Inse",
          qRgb(200, 60, 40),
-         {{{"Tarantula", {{"g:spider-alt", 0, 0, 100, 100}}},
+         {{{.name = "Tarantula", .drawing = kTarantulaDrawing},
            {.name = "Black Widow", .drawing = kBlackWidowDrawing},
            {.name = "Scorpion", .drawing = kScorpionDrawing},
            {.name = "Praying Mantis", .drawing = kPrayingMantisDrawing},
