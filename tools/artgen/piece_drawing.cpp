@@ -231,6 +231,7 @@ PieceArt PaintFigure(const FigureCoverage& f, bool black, QRgb accent) {
                 if (!solid.get(x - 1, y) || !solid.get(x, y - 1)) c = Mix(c, highlight, 0.6);
                 c = Mix(c, inkColour, f.ink[i] * 1.6);
                 c = Mix(c, markColour, f.mark[i] * 1.6);
+                if (black && !f.pale.empty()) c = Mix(c, inkColour, f.pale[i] * 1.6);
             } else if (covered.get(x, y)) {
                 c = edge;
             }

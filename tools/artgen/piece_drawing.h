@@ -18,6 +18,7 @@ struct FigureCoverage {
     std::vector<float> body;  // the solid figure, gaps inside it filled
     std::vector<float> ink;   // detail lines on the figure
     std::vector<float> mark;  // accent-coloured marks
+    std::vector<float> pale;  // light on either side (tusks, teeth, a bald head); may be empty
 };
 
 // Composes the character's layers and fits them, standing on the bottom, into a width x height

@@ -36,7 +36,7 @@ QString PixelFigureProblem(const char* drawing, int width, int height) {
         for (int x = 0; x < width; ++x) {
             const char c = rows[y][x];
             if (c == '.') continue;
-            if (c != '#' && c != 'o' && c != '*' && c != '+')
+            if (c != '#' && c != 'o' && c != '*' && c != '+' && c != '-')
                 return QString("row %1 has '%2' at %3").arg(y).arg(QChar(c)).arg(x);
             if (x < kFreeBorder || y < kFreeBorder || x >= width - kFreeBorder ||
                 y >= height - kFreeBorder)
@@ -55,6 +55,7 @@ FigureCoverage PixelFigure(const char* drawing, int width, int height) {
     f.body.assign(size_t(width) * height, 0.f);
     f.ink = f.body;
     f.mark = f.body;
+    f.pale = f.body;
     for (int y = 0; y < height && y < rows.size(); ++y)
         for (int x = 0; x < width && x < rows[y].size(); ++x) {
             const char c = rows[y][x];
@@ -62,6 +63,7 @@ FigureCoverage PixelFigure(const char* drawing, int width, int height) {
             f.body[i] = c != '.';
             f.ink[i] = c == 'o';
             f.mark[i] = c == '*' ? 1.f : c == '+' ? kTint : 0.f;
+            f.pale[i] = c == '-';
         }
     return f;
 }
