@@ -35,7 +35,7 @@ const std::vector<ArtSetDesign>& ArtSets() {
         {"Animals",
          "Anim",
          qRgb(196, 128, 40),
-         {{{"Lion", {{"g:lion", 0, 0, 100, 100}}},
+         {{{.name = "Lion", .drawing = kLionDrawing},
            {.name = "Tiger", .drawing = kTigerDrawing},
            {.name = "Rhinoceros", .drawing = kRhinocerosDrawing},
            {.name = "Bear", .drawing = kBearDrawing},
