@@ -19,6 +19,9 @@ constexpr int kSuper = 8;
 constexpr int kLineArtRim = 2 * kSuper;
 // How far from its edge a stroke of an outline drawing is still drawn as ink.
 constexpr int kLineArtStroke = kSuper * 3 / 2;
+// How far a Black piece's light parts (a bald head, tusks) go towards its light detail colour: far
+// enough to show them, short of the white that would make the piece read as White.
+constexpr double kBlackPale = 0.55;
 // A stepped pedestal, with a groove between the steps.
 constexpr const char* kPlinth =
     "<path fill-rule='evenodd' d='M20 0H80V36H90V64H98V100H2V64H10V36H20ZM14 52H86V56H14Z'/>";
@@ -231,7 +234,7 @@ PieceArt PaintFigure(const FigureCoverage& f, bool black, QRgb accent) {
                 if (!solid.get(x - 1, y) || !solid.get(x, y - 1)) c = Mix(c, highlight, 0.6);
                 c = Mix(c, inkColour, f.ink[i] * 1.6);
                 c = Mix(c, markColour, f.mark[i] * 1.6);
-                if (black && !f.pale.empty()) c = Mix(c, inkColour, f.pale[i] * 1.6);
+                if (black && !f.pale.empty()) c = Mix(c, inkColour, f.pale[i] * kBlackPale);
             } else if (covered.get(x, y)) {
                 c = edge;
             }

@@ -2,7 +2,7 @@
 // Figures drawn by hand pixel by pixel, for characters that no icon shows well at piece size.
 // A drawing is a raw string with one line per bitmap row: '.' background, '#' figure, 'o' a detail
 // line on the figure, '*' the set's accent on the figure, '+' the figure tinted with the accent,
-// '-' the figure light on either side (Black's takes the colour of its light detail lines).
+// '-' the figure light on either side (Black's goes part of the way to its light detail lines).
 // The outline is added around the figure as for every other piece, so a drawing leaves its two
 // outermost rows and columns free.
 #ifndef ARTGEN_PIXEL_FIGURE_H
