@@ -15,10 +15,6 @@ namespace {
 // Frames a carried piece may stand still before the carry waits on Qt's motion hint.
 constexpr int kStillFrames = 4;
 
-X11Window* LiveX11Of(Hwnd hwnd) {
-    return hwnd->bDestroyed ? nullptr : X11Of(hwnd);
-}
-
 // Qt drops a move to where its last mouse event was. A carry leaves Qt's last one where the
 // carry began, so the motion that ends a wait may be dropped, and with it the hint: the wait
 // ends on the X event itself.

@@ -126,6 +126,8 @@ void InstallCarryFilter();
 // ---- the main window (host_window.cpp) -----------------------------------------------------
 // The X11 window of a main window's client, or null.
 X11Window* X11Of(Hwnd hwnd);
+// The same, null too once the window is being destroyed.
+X11Window* LiveX11Of(Hwnd hwnd);
 
 // ---- keys on the board (board_keys.cpp) ----------------------------------------------------
 // Hands a key pressed on the main window's client to its procedure; false when the board does

@@ -168,6 +168,10 @@ X11Window* X11Of(Hwnd hwnd) {
     return static_cast<HostClient*>(hwnd->client.data())->Output();
 }
 
+X11Window* LiveX11Of(Hwnd hwnd) {
+    return hwnd->bDestroyed ? nullptr : X11Of(hwnd);
+}
+
 void FlushDirty(Hwnd hwnd, const Rect& r) {
     ChangedRects rects;
     rects.Add(r);

@@ -27,7 +27,7 @@ void DeliverMove() {
         if (s.carried) EndCarry(s.carried->hwnd);
         s.tLastMove = now;
         Dispatch(m.hwnd, kWmMouseMove, m.wParam, m.lParam);
-        X11Window* pX11 = m.hwnd->bDestroyed ? nullptr : X11Of(m.hwnd);
+        X11Window* pX11 = LiveX11Of(m.hwnd);
         if (pX11 != nullptr && pX11->HasMotionHints() && !StartCarry(m)) {
             pX11->AskPointer(X11Window::Via::kQt);
             s.asked = m;
@@ -41,7 +41,7 @@ void DeliverMove() {
     }
     if (!s.asked) return;
     HostState::PendingMove m = *s.asked;
-    X11Window* pX11 = m.hwnd->bDestroyed ? nullptr : X11Of(m.hwnd);
+    X11Window* pX11 = LiveX11Of(m.hwnd);
     if (pX11 == nullptr) {
         s.asked.reset();
         return;
