@@ -161,8 +161,8 @@ PulseOutput* OpenPulseOutput(int nRate, int nBufferFrames, PulseRenderProc rende
             [&] { return !PA_CONTEXT_IS_GOOD(pa->contextState(o->pContext)); });
     }
     if (bOk) {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(nRate), 2};
-        o->pStream = pa->streamNew(o->pContext, "Music", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, uint32_t(nRate), 2};
+        o->pStream = pa->streamNew(o->pContext, "Music", &format, nullptr);
         // The whole latency is the buffer, asked for a quarter at a time; the server keeps about
         // the rest in the sink, which it then wakes as seldom (with the requests any larger, the
         // sink would be left almost none, and the server would wake for every few samples).
