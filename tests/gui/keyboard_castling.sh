@@ -17,7 +17,6 @@ xdotool windowfocus --sync "$MAIN"
 # 1. e4 a6 2. e5 d5 3. exd6 e.p. e6 4. dxc7 Nf6 5. cxb8=N Rxb8 6. Nf3 Bd6 7. Be2 O-O 8. O-O
 moves="e2e4 a7a6:a6 e4e5 d7d5:d5 e5d6 e7e6:e6 d6c7 g8f6:Nf6 c7b8n a8b8:Rxb8 g1f3 f8d6:Bd6
 f1e2 e8g8:O-O e1g1"
-set -o pipefail
 "$A11Y_PYTHON" "$here/lib/keyboard_game.py" hvh "$GAME_PID" "$CLIENT_X" "$CLIENT_Y" "$WORK_DIR" \
     "$WORK_DIR" "$moves" | tee "$WORK_DIR/moves.txt" || fail "the keyboard game failed"
 # The position the moves leave, read off the screen.

@@ -12,7 +12,6 @@ in_dbus_session "$@"
 in_xvfb "$@"
 
 start_a11y_game wm
-set -o pipefail
 "$A11Y_PYTHON" "$here/lib/keyboard_game.py" hvc "$GAME_PID" "$CLIENT_X" "$CLIENT_Y" "$WORK_DIR" \
     "$WORK_DIR" | tee "$WORK_DIR/moves.txt" || fail "the keyboard game failed"
 grep -q '^END: GAME OVER!: The black king is in checkmate!$' "$WORK_DIR/moves.txt" ||

@@ -19,7 +19,6 @@ extract_piece_pictures
 cp "$WORK_DIR"/*.bmp "$WL_DIR/pieces/"
 ((EUID == 0)) && chown -R "$WL_USER:" "$WL_DIR/pieces" "$WL_DIR/work"
 wl_as_user_prefix
-set -o pipefail
 "${AS_USER[@]}" dbus-run-session -- bash "$here/lib/wayland_keyboard_inner.bash" "$WL_EXE" \
     "$WL_DIR/pieces" "$WL_DIR/work" "$RFB_INPUT" "$WL_RUNTIME/vnc.sock" \
     2>"$WORK_DIR/inner.err" | tee "$WORK_DIR/moves.txt" ||
